@@ -1,0 +1,28 @@
+# Test helpers: one GoogleTest executable per area, each test case its own
+# CTest entry so that `ctest -j` runs them side by side.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+enable_testing()
+
+# kambri_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+function(kambri_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "KAMBRI_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAMBRI_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# kambri_add_benchmark(NAME <name> SOURCES <files...> [LIBS <targets...>])
+# Benchmarks report costs; they never fail a build on a time.
+function(kambri_add_benchmark)
+  if(NOT KAMBRI_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
