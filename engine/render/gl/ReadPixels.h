@@ -1,0 +1,10 @@
+#pragma once
+// Reads the bound framebuffer back into a Bitmap (top row first).
+
+#include "engine/render/Bitmap.h"
+
+namespace engine::gl {
+
+Bitmap readPixels(int x, int y, int width, int height);
+
+}  // namespace engine::gl
