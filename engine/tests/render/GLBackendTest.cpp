@@ -12,6 +12,7 @@
 #include "engine/render/gl/GLTexture.h"
 #include "engine/render/gl/QuadBatch.h"
 #include "engine/render/gl/ReadPixels.h"
+#include "engine/render/gl/RenderQueue.h"
 #include "engine/render/gl/ShaderProgram.h"
 
 namespace engine::gl {
@@ -170,6 +171,41 @@ TEST_F(GLBackendTest, BrokenShaderReportsInsteadOfLinking) {
   auto bad = ShaderProgram::create(ShaderProgram::positionTextureColorVertex(), "void main() { nonsense; }", &error);
   EXPECT_FALSE(bad);
   EXPECT_NE(error.find("fragment"), std::string::npos);
+}
+
+TEST_F(GLBackendTest, QueueDrawsByGlobalZThenInWalkOrder) {
+  RenderQueue queue;
+  Quad red = rect(0, 0, 32, 32, 255, 0, 0, 255);
+  Quad green = rect(16, 0, 48, 32, 0, 255, 0, 255);
+  Quad blue = rect(0, 0, 64, 16, 0, 0, 255, 255);
+  queue.addQuads(1, &red, 1, 0, program_.get(), BlendFunc::normal());   // raised: drawn last
+  queue.addQuads(0, &green, 1, 0, program_.get(), BlendFunc::normal());
+  queue.pushGroup(0);
+  queue.addQuads(5, &blue, 1, 0, program_.get(), BlendFunc::normal());  // sorted inside its group only
+  queue.popGroup();
+  queue.play(*batch_);
+  EXPECT_EQ(pixel(20, 24), (std::array<int, 4>{255, 0, 0, 255}));  // red above green
+  EXPECT_EQ(pixel(40, 24), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(pixel(20, 8), (std::array<int, 4>{255, 0, 0, 255}));   // red above the group
+  EXPECT_EQ(pixel(40, 8), (std::array<int, 4>{0, 0, 255, 255}));   // group above green (walk order)
+}
+
+TEST_F(GLBackendTest, CallbacksRunInOrderWithTheBatchFlushed) {
+  RenderQueue queue;
+  Quad white = rect(0, 0, kW, kH, 255, 255, 255, 255);
+  std::vector<int> seen;
+  queue.addQuads(0, &white, 1, 0, program_.get(), BlendFunc::normal());
+  queue.addCallback(0, [&](QuadBatch&) {
+    // The white quad is already on the target when state changes.
+    seen.push_back(readPixels(1, 1, 1, 1).pixels[0]);
+    glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
+  });
+  Quad black = rect(0, 0, kW, kH, 0, 0, 0, 255);
+  queue.addQuads(0, &black, 1, 0, program_.get(), BlendFunc::normal());
+  queue.addCallback(0, [&](QuadBatch&) { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); });
+  queue.play(*batch_);
+  EXPECT_EQ(seen, std::vector<int>{255});
+  EXPECT_EQ(pixel(3, 3), (std::array<int, 4>{0, 255, 255, 255}));  // only red was written by black
 }
 
 TEST(BitmapTest, UndecodableBytesGiveAnEmptyPicture) {
