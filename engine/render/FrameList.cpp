@@ -1,21 +1,22 @@
 #include "engine/render/FrameList.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/PlistLite.h"
+#include "engine/base/Value.h"
+#include "engine/platform/PropertyList.h"
 
 namespace engine {
 
 FrameList readFrameList(const std::string& plistPath) {
   FrameList result;
-  plist::Node root = plist::readFile(plistPath);
-  const plist::Node* frames = root.isDict() ? root.find("frames") : nullptr;
-  if (!frames || !frames->isDict()) {
+  ValueMap root = readPropertyListMap(plistPath);
+  const Value& frames = valueForKey(root, "frames");
+  if (frames.getType() != Value::Type::MAP) {
     log("sprite frames: \"%s\" is not a frame list", plistPath.c_str());
     return result;
   }
   size_t slash = plistPath.find_last_of('/');
   std::string folder = slash == std::string::npos ? "" : plistPath.substr(0, slash + 1);
-  std::string texture = root.str("texture");
+  std::string texture = valueForKey(root, "texture").asString();
   if (texture.empty()) {
     std::string base = plistPath;
     size_t dot = base.rfind('.');
@@ -24,21 +25,24 @@ FrameList readFrameList(const std::string& plistPath) {
   } else {
     result.texturePath = texture[0] == '/' ? texture : folder + texture;
   }
-  for (const auto& [name, f] : frames->dict) {
-    if (!f.isDict() || !f.find("x") || !f.find("y") || !f.find("w") || !f.find("h")) {
+  for (const auto& [name, value] : frames.asValueMap()) {
+    const ValueMap& f = value.asValueMap();
+    auto has = [&](const char* key) { return f.count(key) && valueForKey(f, key).isNumber(); };
+    if (!has("x") || !has("y") || !has("w") || !has("h")) {
       log("sprite frames: \"%s\" in \"%s\" has no rectangle; skipped", name.c_str(), plistPath.c_str());
       continue;
     }
+    auto integer = [&](const char* key, int fallback) { return f.count(key) ? valueForKey(f, key).asInt() : fallback; };
     FrameListEntry e;
     e.name = name;
-    e.x = static_cast<int>(f.num("x", 0));
-    e.y = static_cast<int>(f.num("y", 0));
-    e.w = static_cast<int>(f.num("w", 0));
-    e.h = static_cast<int>(f.num("h", 0));
-    e.offsetX = static_cast<int>(f.num("offsetX", 0));
-    e.offsetY = static_cast<int>(f.num("offsetY", 0));
-    e.sourceW = static_cast<int>(f.num("sourceW", e.w));
-    e.sourceH = static_cast<int>(f.num("sourceH", e.h));
+    e.x = integer("x", 0);
+    e.y = integer("y", 0);
+    e.w = integer("w", 0);
+    e.h = integer("h", 0);
+    e.offsetX = integer("offsetX", 0);
+    e.offsetY = integer("offsetY", 0);
+    e.sourceW = integer("sourceW", e.w);
+    e.sourceH = integer("sourceH", e.h);
     if (e.w <= 0 || e.h <= 0 || e.x < 0 || e.y < 0) {
       log("sprite frames: \"%s\" in \"%s\" has an empty rectangle; skipped", name.c_str(), plistPath.c_str());
       continue;
