@@ -67,6 +67,7 @@ std::vector<FaceFile> findSystemChain() {
   if (FcInit()) {
     for (const char* family : kSystemFamilies) match(family, family);
     for (const char* lang : kSystemLanguages) match(lang, nullptr);
+    FcFini();  // the chain is all we need; this also frees fontconfig's caches
   }
   for (const FaceFile& f : kKnownFiles) {
     if (FILE* probe = std::fopen(f.path.c_str(), "rb")) {
