@@ -9,10 +9,23 @@ function(kambri_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The source and build folders reach the tests through the environment; a
+  # tiny linked-in file sets them, because test discovery splits list-valued
+  # properties such as ENVIRONMENT and drops all but the first entry.
+  target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/KambriTestEnvironment.cpp")
+  set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/KambriTestEnvironment.cpp" TARGET_DIRECTORY ${T_NAME}
+    PROPERTIES COMPILE_DEFINITIONS
+    "KAMBRI_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";KAMBRI_TEST_BINARY_DIR=\"${CMAKE_BINARY_DIR}\"")
+  # For the same reason only the first label is kept.
+  set(properties "")
+  if(T_LABELS)
+    list(GET T_LABELS 0 label)
+    set(properties PROPERTIES LABELS "${label}")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "KAMBRI_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAMBRI_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    ${properties})
 endfunction()
 
 # kambri_add_benchmark(NAME <name> SOURCES <files...> [LIBS <targets...>])

@@ -279,6 +279,17 @@ std::vector<std::string> systemFontFiles() {
   return files;
 }
 
+std::u32string missingGlyphs(const std::string& fontFile, const std::string& utf8) {
+  std::u32string text = decodeUtf8(utf8);
+  Font* font = openFace({fontFile, 0}, 12);
+  if (!font) return text;
+  std::u32string missing;
+  for (char32_t cp : text) {
+    if (cp != U'\n' && !TTF_GlyphIsProvided32(font->ttf, cp)) missing.push_back(cp);
+  }
+  return missing;
+}
+
 void closeAllFonts() { store().fonts.clear(); }
 
 TextImage renderText(const std::string& utf8, const TextStyle& style) {

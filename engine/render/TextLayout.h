@@ -40,6 +40,10 @@ struct TextImage {
 // False when the file cannot be opened as a font (logged once per file).
 bool canOpenFont(const std::string& fontFile);
 
+// Characters of the text that the font file itself lacks (the system chain
+// would draw them instead). Everything when the file cannot be opened.
+std::u32string missingGlyphs(const std::string& fontFile, const std::string& utf8);
+
 // The system chain's font files, in fallback order (for diagnostics and tests).
 std::vector<std::string> systemFontFiles();
 

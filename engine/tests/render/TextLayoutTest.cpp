@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/render/TextLayout.h"
 
 namespace engine {
@@ -148,6 +150,15 @@ TEST(TextLayoutTest, VerticalAlignmentInAFixedBox) {
   EXPECT_LT(top, 20);
   EXPECT_NEAR(centre, top + 85, 6);
   EXPECT_NEAR(bottom, top + 170, 6);
+}
+
+TEST(TextLayoutTest, InstalledNumberFontHasEveryGlyphTheGameShows) {
+  const char* build = std::getenv("KAMBRI_BINARY_DIR");
+  ASSERT_NE(build, nullptr);
+  std::string font = std::string(build) + "/Resources/fonts/logotypejp_mp_b_1.1.ttf";
+  ASSERT_TRUE(canOpenFont(font)) << font;
+  EXPECT_EQ(missingGlyphs(font, "0123456789,.:/+-x? \u221eMAXMax99+- SHUFFLE -Loadingx SKIP xNEW"), U"");
+  EXPECT_EQ(missingGlyphs(font, "\u3042"), U"\u3042");  // kana come from the system chain
 }
 
 TEST(TextLayoutTest, MalformedUtf8AndMissingFontsAreSafe) {

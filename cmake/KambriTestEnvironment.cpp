@@ -1,0 +1,13 @@
+// Linked into every test executable: makes KAMBRI_SOURCE_DIR and
+// KAMBRI_BINARY_DIR available to the test's code whether CTest or a developer
+// starts it (values already in the environment win).
+#include <cstdlib>
+
+namespace {
+struct TestEnvironment {
+  TestEnvironment() {
+    setenv("KAMBRI_SOURCE_DIR", KAMBRI_TEST_SOURCE_DIR, 0);
+    setenv("KAMBRI_BINARY_DIR", KAMBRI_TEST_BINARY_DIR, 0);
+  }
+} const kTestEnvironment;
+}  // namespace
