@@ -1,0 +1,573 @@
+#include "DataManager.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "DbKeys.h"
+#include "PageCipher.h"
+#include "Utils.h"
+#include "WallClock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+DataManager* gInstance = nullptr;
+
+constexpr int kMaxLife = 5;
+constexpr int kLifeStep = 1800;
+constexpr int kInfiniteLifeHorizon = 3600;
+constexpr int kMaxPigCoin = 12000;
+constexpr int kMovieInterval = 600;
+constexpr int kLifeMovieInterval = 300;
+
+constexpr int kHelpCount = 34;
+constexpr int kRabitCount = 21;
+constexpr int kItemCount = 8;
+constexpr int kStoryCount = 32;
+
+const char* const kTable = "params";
+
+// Fixed keys in the order `load` reads them.
+const char* const kLoadOrder[] = {
+    "_iosNotification", "_lastLifeTime",     "_lifeNum",   "_star",        "_coin",
+    "_pigCoin",         "_infiniteLifeTime", "_movieTimer", "_lifeMovieTimer", "_gameNumInterstital",
+    "_startNum",        "_gameEndTime",      "_mailNum",   "_startPigFlg", "_reviewFlg",
+    "_currentRabit",    "_clearLevel",       "_tutorialState", "_loginBonusDay", "_loginBonusDate",
+};
+
+std::string indexed(const char* pattern, int i) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, pattern, i);
+  return buf;
+}
+
+// Decimal text to a 32-bit integer; text that is not a number reads as 0.
+int parseInt(const std::string& text) {
+  errno = 0;
+  long long v = std::strtoll(text.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// Table names are ours, never the player's; anything else is refused rather
+// than spliced into SQL.
+bool isPlainIdentifier(const std::string& name) {
+  if (name.empty()) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+void keyDatabase(sqlite3* db) {
+  std::string_view key = kambri::saveDbKey();
+  sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life of the store
+
+DataManager* DataManager::getInstance() {
+  if (!gInstance) {
+    gInstance = new DataManager();
+    gInstance->makeEncryptDatabase();
+    gInstance->loadConfig();
+    gInstance->load();
+  }
+  return gInstance;
+}
+
+void DataManager::destroyInstance() {
+  delete gInstance;
+  gInstance = nullptr;
+}
+
+// The lists answer every index even when the file never opens.
+DataManager::DataManager()
+    : _showStoryFiles(kStoryCount, 0),
+      _showStoryFilesDate(kStoryCount, 0),
+      _helpFlg(kHelpCount, 0),
+      _openRabit(kRabitCount, 0),
+      _itemNum(kItemCount, -1) {
+  _openRabit[0] = 1;
+}
+
+DataManager::~DataManager() {
+  if (_db) sqlite3_close(_db);
+}
+
+// ---------------------------------------------------------------------------
+// The save database
+
+std::string DataManager::getDbPath() const { return engine::FileUtils::getInstance().getWritablePath() + "data.sqlite"; }
+
+void DataManager::makeEncryptDatabase() {
+  const std::string path = getDbPath();
+  // An empty file holds nothing (a first start cut short before the table
+  // existed): build it again rather than leave a store that can never save.
+  if (engine::FileUtils::getInstance().getFileSize(path) > 0) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    engine::log("DataManager: cannot create %s", path.c_str());
+    sqlite3_close(db);
+    return;
+  }
+  keyDatabase(db);
+  char* error = nullptr;
+  if (sqlite3_exec(db,
+                   "PRAGMA foreign_keys=OFF;BEGIN TRANSACTION;"
+                   "CREATE TABLE params(key TEXT NOT NULL, value TEXT NOT NULL);COMMIT;",
+                   nullptr, nullptr, &error) != SQLITE_OK) {
+    engine::log("DataManager: cannot create the save table: %s", error ? error : "?");
+  }
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+void DataManager::loadConfig() {
+  _enemyTable = engine::FileUtils::getInstance().getValueMapFromFile("plists/lv.plist");
+}
+
+std::string DataManager::getSqliteValue(const std::string& key, const std::string& defaultValue,
+                                        const std::string& table) {
+  if (!_db || !isPlainIdentifier(table)) return "";
+  std::string result;
+  sqlite3_stmt* select = nullptr;
+  const std::string query = "SELECT value FROM " + table + " WHERE key=?";
+  if (sqlite3_prepare_v2(_db, query.c_str(), -1, &select, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(select);
+    return "";
+  }
+  sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(select);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(select, 0);
+    result = text ? reinterpret_cast<const char*>(text) : "";
+  } else if (rc == SQLITE_DONE) {
+    result = defaultValue;
+    sqlite3_stmt* insert = nullptr;
+    const std::string sql = "INSERT INTO " + table + " (key,value) VALUES (?,?)";
+    if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert, 2, defaultValue.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+  }
+  sqlite3_reset(select);
+  sqlite3_finalize(select);
+  return result;
+}
+
+int DataManager::readInt(const std::string& key, const std::string& defaultValue) {
+  return parseInt(getSqliteValue(key, defaultValue, kTable));
+}
+
+void DataManager::load() {
+  const std::string path = getDbPath();
+  if (sqlite3_open(path.c_str(), &_db) != SQLITE_OK) {
+    engine::log("DataManager: cannot open %s", path.c_str());
+    sqlite3_close(_db);
+    _db = nullptr;
+    return;
+  }
+  keyDatabase(_db);
+
+  // One probe up front, so that an unreadable file is reported once.
+  sqlite3_stmt* probe = nullptr;
+  if (sqlite3_prepare_v2(_db, "SELECT count(*) FROM params", -1, &probe, nullptr) != SQLITE_OK) {
+    engine::log("DataManager: %s cannot be read (%s); values start empty and the file is left as it is",
+                path.c_str(), sqlite3_errmsg(_db));
+  }
+  sqlite3_finalize(probe);
+
+  int* const fixed[] = {
+      &_iosNotification, &_lastLifeTime, &_lifeNum,      &_star,         &_coin,
+      &_pigCoin,         &_infiniteLifeTime, &_movieTimer, &_lifeMovieTimer, &_gameNumInterstital,
+      &_startNum,        &_gameEndTime,  &_mailNum,      &_startPigFlg,  &_reviewFlg,
+      &_currentRabit,    &_clearLevel,   &_tutorialState, &_loginBonusDay, &_loginBonusDate,
+  };
+  static_assert(std::size(fixed) == std::size(kLoadOrder));
+  for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) *fixed[i] = readInt(kLoadOrder[i], "0");
+
+  _helpFlg.clear();
+  for (int i = 0; i < kHelpCount; ++i) _helpFlg.push_back(readInt(indexed("_helpFlg_%d", i), "0"));
+
+  _openRabit.clear();
+  for (int i = 0; i < kRabitCount; ++i) _openRabit.push_back(readInt(indexed("_openRabit_%d", i), "0"));
+  _openRabit[0] = 1;
+
+  _itemNum.clear();
+  for (int i = 0; i < kItemCount; ++i) _itemNum.push_back(readInt(indexed("_itemNum_%d", i), "-1"));
+
+  const int device = static_cast<int>(DeviceLanguage::current());
+  const int languageDefault = (device == 1 || device == 8 || device == 9) ? device : 0;
+  _languageType = readInt("_languageType", std::to_string(languageDefault));
+
+  _showStoryFiles.clear();
+  _showStoryFilesDate.clear();
+  for (int k = 0; k < kStoryCount; ++k) {
+    _showStoryFiles.push_back(readInt(indexed("_showStoryFiles_%d", k), "0"));
+    _showStoryFilesDate.push_back(readInt(indexed("_showStoryFilesDate_%d", k), "0"));
+  }
+
+  sqlite3_close(_db);
+  _db = nullptr;
+}
+
+std::vector<keyValue> DataManager::getSaveData() const {
+  std::vector<keyValue> out;
+  out.reserve(148);
+  auto add = [&out](std::string key, int value) { out.push_back({std::move(key), std::to_string(value)}); };
+  add("_languageType", _languageType);
+  add("_reviewFlg", _reviewFlg);
+  add("_currentRabit", _currentRabit);
+  add("_tutorialState", _tutorialState);
+  add("_startNum", _startNum);
+  add("_gameEndTime", _gameEndTime);
+  add("_mailNum", _mailNum);
+  add("_startPigFlg", _startPigFlg);
+  add("_iosNotification", _iosNotification);
+  add("_lastLifeTime", _lastLifeTime);
+  add("_lifeNum", _lifeNum);
+  add("_star", _star);
+  add("_coin", _coin);
+  add("_pigCoin", _pigCoin);
+  add("_infiniteLifeTime", _infiniteLifeTime);
+  add("_movieTimer", _movieTimer);
+  add("_lifeMovieTimer", _lifeMovieTimer);
+  add("_gameNumInterstital", _gameNumInterstital);
+  add("_clearLevel", _clearLevel);
+  add("_loginBonusDay", _loginBonusDay);
+  add("_loginBonusDate", _loginBonusDate);
+  for (int i = 0; i < kHelpCount; ++i) add(indexed("_helpFlg_%d", i), _helpFlg[i]);
+  for (int i = 0; i < kRabitCount; ++i) add(indexed("_openRabit_%d", i), _openRabit[i]);
+  for (int i = 0; i < kItemCount; ++i) add(indexed("_itemNum_%d", i), _itemNum[i]);
+  for (int k = 0; k < kStoryCount; ++k) {
+    add(indexed("_showStoryFiles_%d", k), _showStoryFiles[k]);
+    add(indexed("_showStoryFilesDate_%d", k), _showStoryFilesDate[k]);
+  }
+  return out;
+}
+
+void DataManager::save(std::vector<keyValue> list) {
+  if (!getTutorialEndFlg()) return;
+  const std::clock_t started = std::clock();
+  if (list.empty()) list = getSaveData();
+
+  sqlite3* db = nullptr;
+  if (sqlite3_open(getDbPath().c_str(), &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return;
+  }
+  keyDatabase(db);
+
+  // Every pair or none: a failure part way rolls the transaction back, so
+  // the file keeps the last complete save.
+  bool ok = sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_stmt* update = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "UPDATE params set value = ? where key = ?", -1, &update, nullptr) == SQLITE_OK;
+  for (std::size_t i = 0; ok && i < list.size(); ++i) {
+    const keyValue& pair = list[i];
+    sqlite3_bind_text(update, 1, pair.value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(update, 2, pair.key.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(update);
+    if (rc != SQLITE_DONE) {
+      ok = false;
+    } else if (sqlite3_changes(db) == 0) {
+      sqlite3_stmt* insert = nullptr;
+      ok = sqlite3_prepare_v2(db, "INSERT INTO params (key,value) VALUES (?,?)", -1, &insert, nullptr) == SQLITE_OK;
+      if (ok) {
+        sqlite3_bind_text(insert, 1, pair.key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, pair.value.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+      }
+      sqlite3_finalize(insert);
+    }
+    sqlite3_reset(update);
+  }
+  sqlite3_finalize(update);
+  ok = ok && sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    engine::log("DataManager: save failed (%s); the file keeps its previous state", sqlite3_errmsg(db));
+    sqlite3_exec(db, "rollback;", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+
+  engine::log("save:%f size=%ld", static_cast<double>(std::clock() - started) / 1000000.0,
+              static_cast<long>(list.size()));
+}
+
+std::vector<std::string> DataManager::getStoryFileNames() const {
+  std::vector<std::string> names;
+  for (int k = 0; k < kStoryCount; ++k) names.push_back(indexed("_story_%02d_", k) + "%s.plist");
+  return names;
+}
+
+int DataManager::getStoryFileKey(const std::string& name) const {
+  const auto names = getStoryFileNames();
+  auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+// ---------------------------------------------------------------------------
+// Plain stored properties
+
+int DataManager::getLanguageType() const { return _languageType; }
+void DataManager::setLanguageType(LanguageType language) { _languageType = static_cast<int>(language); }
+int DataManager::getReviewFlg() const { return _reviewFlg; }
+void DataManager::setReviewFlg(int value) { _reviewFlg = value; }
+int DataManager::getCurrentRabit() const { return _currentRabit; }
+void DataManager::setCurrentRabit(int value) { _currentRabit = value; }
+int DataManager::getIosNotification() const { return _iosNotification; }
+void DataManager::setIosNotification(int value) { _iosNotification = value; }
+int DataManager::getStartNum() const { return _startNum; }
+void DataManager::setStartNum(int value) { _startNum = value; }
+int DataManager::getGameEndTime() const { return _gameEndTime; }
+void DataManager::setGameEndTime(int value) { _gameEndTime = value; }
+int DataManager::getMailNum() const { return _mailNum; }
+void DataManager::setMailNum(int value) { _mailNum = value; }
+int DataManager::getStartPigFlg() const { return _startPigFlg; }
+void DataManager::setStartPigFlg(int value) { _startPigFlg = value; }
+int DataManager::getCloudSaveTime() const { return _cloudSaveTime; }
+void DataManager::setCloudSaveTime(int value) { _cloudSaveTime = value; }
+
+// ---------------------------------------------------------------------------
+// Lives
+
+void DataManager::guardInfiniteLife() {
+  if (_infiniteLifeTime > WallClock::now() + kInfiniteLifeHorizon) _infiniteLifeTime = 0;
+}
+
+bool DataManager::isInfiniteLifeTime() {
+  guardInfiniteLife();
+  return WallClock::now() < _infiniteLifeTime;
+}
+
+// Stored lives plus those regained by time t, before the cap.
+int DataManager::livesAt(int t) const { return _lifeNum + (t - _lastLifeTime) / kLifeStep; }
+
+int DataManager::getLifeNum() {
+  if (isInfiniteLifeTime()) return kMaxLife;
+  return std::min(livesAt(WallClock::now()), kMaxLife);
+}
+
+int DataManager::getInfiniteLifeTime() {
+  _lifeNum = kMaxLife;
+  return _infiniteLifeTime - WallClock::now();
+}
+
+void DataManager::startInfiniteLifeTime(int minutes) { _infiniteLifeTime = WallClock::now() + minutes * 60; }
+
+int DataManager::recoveryTime(bool toFull) {
+  if (isInfiniteLifeTime()) return 0;
+  const int now = WallClock::now();
+  const int lives = livesAt(now);
+  if (lives > kMaxLife - 1) return 0;
+  const int untilFull = (kMaxLife - _lifeNum) * kLifeStep + _lastLifeTime - now;
+  if (toFull) return untilFull;
+  const int untilNext = untilFull % kLifeStep;
+  if (untilNext == 0) return lives < kMaxLife ? kLifeStep : 0;
+  return untilNext;
+}
+
+// The lives are counted as of the loss, not as of now: a stamp from a stage
+// left long ago must not count the recovery since then and then restart the
+// step from the stamp, which would hand the spent life straight back.
+void DataManager::decLife(int t) {
+  if (isInfiniteLifeTime()) return;
+  const int lives = livesAt(t);
+  const bool full = lives > kMaxLife - 1;
+  _lifeNum = std::min(lives, kMaxLife) - 1;
+  if (full) {
+    _lastLifeTime = t;
+  } else {
+    _lastLifeTime = t - (t - _lastLifeTime) % kLifeStep;
+  }
+}
+
+void DataManager::incLife() { ++_lifeNum; }
+
+void DataManager::zeroLife() {
+  if (isInfiniteLifeTime()) return;
+  _lifeNum = 0;
+  _lastLifeTime = WallClock::now();
+}
+
+void DataManager::fullRecoveryLife() { _lifeNum = kMaxLife; }
+
+// ---------------------------------------------------------------------------
+// Balances
+
+int DataManager::getCoin() const { return _coin; }
+void DataManager::addCoin(int n) { _coin += n; }
+void DataManager::subCoin(int n) {
+  _coin -= n;
+  _movieTimer = 0;
+}
+int DataManager::getStar() const { return _star; }
+void DataManager::addStar(int n) { _star += n; }
+void DataManager::subStar(int n) { _star -= n; }
+int DataManager::getPigCoin() const { return _pigCoin; }
+void DataManager::addPigCoin(int n) { _pigCoin = std::min(_pigCoin + n, kMaxPigCoin); }
+void DataManager::resetPigCoin() { _pigCoin = 0; }
+
+// ---------------------------------------------------------------------------
+// Items, progress and flags
+
+bool DataManager::inRange(std::size_t i, std::size_t size, const char* what) {
+  if (i < size) return true;
+  engine::log("DataManager: %s index %zu out of range", what, i);
+  return false;
+}
+
+int DataManager::getItemNum(int i) const {
+  return inRange(static_cast<std::size_t>(i), _itemNum.size(), "item") ? _itemNum[i] : -1;
+}
+
+void DataManager::addItemNum(int i, int n) {
+  if (!inRange(static_cast<std::size_t>(i), _itemNum.size(), "item")) return;
+  if (_itemNum[i] < 0) _itemNum[i] = 0;
+  _itemNum[i] += n;
+}
+
+void DataManager::subItemNum(int i, int n) {
+  if (!inRange(static_cast<std::size_t>(i), _itemNum.size(), "item")) return;
+  _itemNum[i] -= n;
+}
+
+int DataManager::getClearLevel() const { return _clearLevel; }
+void DataManager::setClearLevel(int level) { _clearLevel = level; }
+int DataManager::getTutorialState() const { return _tutorialState; }
+void DataManager::incTutorialState() { ++_tutorialState; }
+bool DataManager::getTutorialEndFlg() const { return _tutorialState > 6; }
+
+bool DataManager::getHelpFlg(int i) const {
+  return inRange(static_cast<std::size_t>(i), _helpFlg.size(), "help") && _helpFlg[i] == 1;
+}
+
+void DataManager::setHelpFlg(int i, bool seen) {
+  if (inRange(static_cast<std::size_t>(i), _helpFlg.size(), "help")) _helpFlg[i] = seen ? 1 : 0;
+}
+
+bool DataManager::isOpenRabit(int i) const {
+  return inRange(static_cast<std::size_t>(i), _openRabit.size(), "costume") && _openRabit[i] == 1;
+}
+
+void DataManager::setOpenRabit(int i, bool owned) {
+  if (inRange(static_cast<std::size_t>(i), _openRabit.size(), "costume")) _openRabit[i] = owned ? 1 : 0;
+}
+
+bool DataManager::isLockRabit(int n) const {
+  int highest = -1;
+  for (std::size_t i = 0; i < _openRabit.size(); ++i)
+    if (_openRabit[i] == 1) highest = static_cast<int>(i);
+  return n > highest + 1;
+}
+
+bool DataManager::isShowStoryFile(const std::string& name) const {
+  int k = getStoryFileKey(name);
+  return k >= 0 && _showStoryFiles[k] > 0;
+}
+
+int DataManager::getShowStoryFileDate(const std::string& name) const {
+  int k = getStoryFileKey(name);
+  return k >= 0 ? _showStoryFilesDate[k] : 0;
+}
+
+void DataManager::setShowStoryFile(const std::string& name) {
+  int k = getStoryFileKey(name);
+  if (k < 0 || _showStoryFiles[k] > 0) return;
+  _showStoryFiles[k] = 1;
+  _showStoryFilesDate[k] = WallClock::now();
+}
+
+// ---------------------------------------------------------------------------
+// Login bonus
+
+bool DataManager::canReceiveLoginBonus() const { return _loginBonusDate < Utils::todayUtc(); }
+
+int DataManager::getLoginBonusDay() {
+  if (_loginBonusDate < Utils::todayUtc() && _loginBonusDay >= 5) _loginBonusDay = 0;
+  return _loginBonusDay;
+}
+
+void DataManager::receiveLoginBonus() {
+  const int today = Utils::todayUtc();
+  if (_loginBonusDate < today && _loginBonusDay >= 5) {
+    _loginBonusDay = 0;
+    _mailNum += 3;
+  } else {
+    switch (_loginBonusDay) {
+      case 0: _mailNum += 3; break;
+      case 1: addItemNum(4, 2); break;
+      case 2: addItemNum(5, 2); break;
+      case 3: addItemNum(6, 2); break;
+      case 4:
+        for (int item : {7, 0, 1, 3}) addItemNum(item, 1);
+        break;
+      default: break;
+    }
+  }
+  ++_loginBonusDay;
+  _loginBonusDate = today;
+}
+
+// ---------------------------------------------------------------------------
+// Advertisement timers
+
+bool DataManager::isShowMovie() const { return _movieTimer + kMovieInterval < WallClock::now(); }
+void DataManager::startMovieTimer() { _movieTimer = WallClock::now(); }
+
+bool DataManager::isShowLifeMovie() {
+  if (isInfiniteLifeTime()) return false;
+  return _lifeMovieTimer + kLifeMovieInterval < WallClock::now();
+}
+
+void DataManager::startLifeMovieTimer() { _lifeMovieTimer = WallClock::now(); }
+
+void DataManager::incInterstitalNum() {
+  if (_clearLevel > 1) ++_gameNumInterstital;
+}
+
+bool DataManager::isShowInterstitial() const { return _gameNumInterstital > 1; }
+void DataManager::resetInterstitial() { _gameNumInterstital = 0; }
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+int DataManager::getBgNum() const {
+  if (_clearLevel >= 100) return 3;
+  return std::max(_clearLevel, 0) / 30;
+}
+
+int DataManager::getEnemyNum(int level) {
+  if (level > 141) return 10;
+  if (level >= 132) return 9;
+  if (level >= 76) return 8;
+  if (level >= 72) return 7;
+  if (level >= 40) return 6;
+  if (level >= 35) return 5;
+  if (level >= 15) return 4;
+  if (level >= 10) return 3;
+  return 2;
+}
+
+int DataManager::getEnemyNumber(int stage) const {
+  const engine::Value& v = engine::valueForKey(_enemyTable, indexed("l_%d", stage));
+  if (v.isNull()) {
+    engine::log("DataManager: no rival listed for stage %d, using rival %d", stage, kDefaultEnemyNumber);
+    return kDefaultEnemyNumber;
+  }
+  return v.asInt();
+}

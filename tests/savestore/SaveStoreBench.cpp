@@ -1,0 +1,58 @@
+// One full save of the player's store (148 pairs, encrypted) and one full
+// load of it, as the game does them when it goes to the background and at start.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "DataManager.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+struct ScratchStore {
+  ScratchStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kambri-save-bench-XXXXXX").string();
+    path = mkdtemp(pattern.data()) ? pattern + "/" : "";
+    engine::FileUtils::getInstance().setWritablePath(path);
+    previousSink = engine::setLogSink([](const std::string&, const std::string&) {});
+    DataManager::destroyInstance();
+    DataManager* store = DataManager::getInstance();
+    for (int i = 0; i < 7; ++i) store->incTutorialState();
+    store->save({});
+  }
+  ~ScratchStore() {
+    DataManager::destroyInstance();
+    engine::setLogSink(previousSink);
+    engine::FileUtils::getInstance().setWritablePath("");
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+  engine::LogSink previousSink;
+};
+
+void BM_SaveAll148Pairs(benchmark::State& state) {
+  ScratchStore scratch;
+  DataManager* store = DataManager::getInstance();
+  for (auto _ : state) {
+    store->addCoin(1);
+    store->save({});
+  }
+}
+BENCHMARK(BM_SaveAll148Pairs)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadAll148Pairs(benchmark::State& state) {
+  ScratchStore scratch;
+  DataManager* store = DataManager::getInstance();
+  for (auto _ : state) {
+    store->load();
+    benchmark::DoNotOptimize(store->getCoin());
+  }
+}
+BENCHMARK(BM_LoadAll148Pairs)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
