@@ -8,13 +8,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "DbKeys.h"
 #include "PageCipher.h"
 #include "Utils.h"
-#include "WallClock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -64,6 +64,9 @@ bool isPlainIdentifier(const std::string& name) {
   if (name.empty()) return false;
   return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
+
+// The wall clock as the game's 32-bit Unix seconds.
+int now() { return static_cast<int>(engine::Clock::now()); }
 
 void keyDatabase(sqlite3* db) {
   std::string_view key = kambri::saveDbKey();
@@ -209,7 +212,7 @@ void DataManager::load() {
   _itemNum.clear();
   for (int i = 0; i < kItemCount; ++i) _itemNum.push_back(readInt(indexed("_itemNum_%d", i), "-1"));
 
-  const int device = static_cast<int>(DeviceLanguage::current());
+  const int device = static_cast<int>(engine::Device::getCurrentLanguage());
   const int languageDefault = (device == 1 || device == 8 || device == 9) ? device : 0;
   _languageType = readInt("_languageType", std::to_string(languageDefault));
 
@@ -261,7 +264,7 @@ std::vector<keyValue> DataManager::getSaveData() const {
 
 void DataManager::save(std::vector<keyValue> list) {
   if (!getTutorialEndFlg()) return;
-  const std::clock_t started = std::clock();
+  const double started = engine::Clock::processorSeconds();
   if (list.empty()) list = getSaveData();
 
   sqlite3* db = nullptr;
@@ -304,7 +307,7 @@ void DataManager::save(std::vector<keyValue> list) {
   }
   sqlite3_close(db);
 
-  engine::log("save:%f size=%ld", static_cast<double>(std::clock() - started) / 1000000.0,
+  engine::log("save:%f size=%ld", engine::Clock::processorSeconds() - started,
               static_cast<long>(list.size()));
 }
 
@@ -324,7 +327,7 @@ int DataManager::getStoryFileKey(const std::string& name) const {
 // Plain stored properties
 
 int DataManager::getLanguageType() const { return _languageType; }
-void DataManager::setLanguageType(LanguageType language) { _languageType = static_cast<int>(language); }
+void DataManager::setLanguageType(engine::LanguageType language) { _languageType = static_cast<int>(language); }
 int DataManager::getReviewFlg() const { return _reviewFlg; }
 void DataManager::setReviewFlg(int value) { _reviewFlg = value; }
 int DataManager::getCurrentRabit() const { return _currentRabit; }
@@ -346,12 +349,12 @@ void DataManager::setCloudSaveTime(int value) { _cloudSaveTime = value; }
 // Lives
 
 void DataManager::guardInfiniteLife() {
-  if (_infiniteLifeTime > WallClock::now() + kInfiniteLifeHorizon) _infiniteLifeTime = 0;
+  if (_infiniteLifeTime > now() + kInfiniteLifeHorizon) _infiniteLifeTime = 0;
 }
 
 bool DataManager::isInfiniteLifeTime() {
   guardInfiniteLife();
-  return WallClock::now() < _infiniteLifeTime;
+  return now() < _infiniteLifeTime;
 }
 
 // Stored lives plus those regained by time t, before the cap.
@@ -359,22 +362,22 @@ int DataManager::livesAt(int t) const { return _lifeNum + (t - _lastLifeTime) / 
 
 int DataManager::getLifeNum() {
   if (isInfiniteLifeTime()) return kMaxLife;
-  return std::min(livesAt(WallClock::now()), kMaxLife);
+  return std::min(livesAt(now()), kMaxLife);
 }
 
 int DataManager::getInfiniteLifeTime() {
   _lifeNum = kMaxLife;
-  return _infiniteLifeTime - WallClock::now();
+  return _infiniteLifeTime - now();
 }
 
-void DataManager::startInfiniteLifeTime(int minutes) { _infiniteLifeTime = WallClock::now() + minutes * 60; }
+void DataManager::startInfiniteLifeTime(int minutes) { _infiniteLifeTime = now() + minutes * 60; }
 
 int DataManager::recoveryTime(bool toFull) {
   if (isInfiniteLifeTime()) return 0;
-  const int now = WallClock::now();
-  const int lives = livesAt(now);
+  const int t = now();
+  const int lives = livesAt(t);
   if (lives > kMaxLife - 1) return 0;
-  const int untilFull = (kMaxLife - _lifeNum) * kLifeStep + _lastLifeTime - now;
+  const int untilFull = (kMaxLife - _lifeNum) * kLifeStep + _lastLifeTime - t;
   if (toFull) return untilFull;
   const int untilNext = untilFull % kLifeStep;
   if (untilNext == 0) return lives < kMaxLife ? kLifeStep : 0;
@@ -401,7 +404,7 @@ void DataManager::incLife() { ++_lifeNum; }
 void DataManager::zeroLife() {
   if (isInfiniteLifeTime()) return;
   _lifeNum = 0;
-  _lastLifeTime = WallClock::now();
+  _lastLifeTime = now();
 }
 
 void DataManager::fullRecoveryLife() { _lifeNum = kMaxLife; }
@@ -489,7 +492,7 @@ void DataManager::setShowStoryFile(const std::string& name) {
   int k = getStoryFileKey(name);
   if (k < 0 || _showStoryFiles[k] > 0) return;
   _showStoryFiles[k] = 1;
-  _showStoryFilesDate[k] = WallClock::now();
+  _showStoryFilesDate[k] = now();
 }
 
 // ---------------------------------------------------------------------------
@@ -526,15 +529,15 @@ void DataManager::receiveLoginBonus() {
 // ---------------------------------------------------------------------------
 // Advertisement timers
 
-bool DataManager::isShowMovie() const { return _movieTimer + kMovieInterval < WallClock::now(); }
-void DataManager::startMovieTimer() { _movieTimer = WallClock::now(); }
+bool DataManager::isShowMovie() const { return _movieTimer + kMovieInterval < now(); }
+void DataManager::startMovieTimer() { _movieTimer = now(); }
 
 bool DataManager::isShowLifeMovie() {
   if (isInfiniteLifeTime()) return false;
-  return _lifeMovieTimer + kLifeMovieInterval < WallClock::now();
+  return _lifeMovieTimer + kLifeMovieInterval < now();
 }
 
-void DataManager::startLifeMovieTimer() { _lifeMovieTimer = WallClock::now(); }
+void DataManager::startLifeMovieTimer() { _lifeMovieTimer = now(); }
 
 void DataManager::incInterstitalNum() {
   if (_clearLevel > 1) ++_gameNumInterstital;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLanguage.h"
 #include "KeyValue.h"
 #include "engine/base/Value.h"
+#include "engine/platform/Device.h"
 
 struct sqlite3;
 
@@ -56,7 +56,7 @@ class DataManager {
 
   // --- Plain stored properties ---------------------------------------------
   virtual int getLanguageType() const;
-  virtual void setLanguageType(LanguageType language);
+  virtual void setLanguageType(engine::LanguageType language);
   virtual int getReviewFlg() const;
   virtual void setReviewFlg(int value);
   virtual int getCurrentRabit() const;

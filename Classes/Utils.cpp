@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "WallClock.h"
+#include "engine/platform/Clock.h"
 
 namespace {
 
@@ -26,27 +26,13 @@ std::string groupDigits(const std::string& digits) {
   return out;
 }
 
-std::tm localTm(int t) {
-  std::time_t tt = t;
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  return tm;
-}
-
-std::tm utcTm(long long t) {
-  std::time_t tt = static_cast<std::time_t>(t);
-  std::tm tm{};
-  gmtime_r(&tt, &tm);
-  return tm;
-}
+std::tm localTm(int t) { return engine::Clock::localTime(t); }
+std::tm utcTm(long long t) { return engine::Clock::utcTime(t); }
 
 int dayStamp(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday; }
 
 std::string strftimeLocal(int t, const char* pattern) {
-  std::tm tm = localTm(t);
-  char buf[64];
-  std::size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
-  return std::string(buf, n);
+  return engine::Clock::format(pattern, localTm(t));
 }
 
 const char* datePattern(const std::string& locale, bool withTime) {
@@ -82,13 +68,13 @@ std::string Utils::formatNumber(double value) {
 }
 
 int Utils::getMinutes(int t) { return localTm(t).tm_min; }
-int Utils::hour() { return localTm(WallClock::now()).tm_hour; }
-int Utils::today() { return dayStamp(localTm(WallClock::now())); }
-int Utils::todayUtc() { return dayStamp(utcTm(WallClock::now())); }
-int Utils::yesterdayUtc() { return dayStamp(utcTm(static_cast<long long>(WallClock::now()) - 86400)); }
+int Utils::hour() { return localTm(static_cast<int>(engine::Clock::now())).tm_hour; }
+int Utils::today() { return dayStamp(localTm(static_cast<int>(engine::Clock::now()))); }
+int Utils::todayUtc() { return dayStamp(utcTm(static_cast<int>(engine::Clock::now()))); }
+int Utils::yesterdayUtc() { return dayStamp(utcTm(static_cast<long long>(static_cast<int>(engine::Clock::now())) - 86400)); }
 
 int Utils::timeTomorrowUtc() {
-  long long now = WallClock::now();
+  long long now = static_cast<int>(engine::Clock::now());
   long long sinceMidnight = ((now % 86400) + 86400) % 86400;
   return static_cast<int>(86400 - sinceMidnight);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Formatting helpers: number grouping for counters, date and time texts,
 // whole-day stamps for once-a-day rules, and small text utilities.
-// Static functions only, no state of their own; "now" is the WallClock.
+// Static functions only, no state of their own; "now" is the engine's wall clock.
 //
 // Times are Unix seconds (32-bit); local time is the device's time zone.
 // Day stamps are YYYYMMDD integers. Durations are non-negative seconds.

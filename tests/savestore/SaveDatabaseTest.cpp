@@ -64,19 +64,21 @@ TEST_F(SaveStoreTest, SaveDataListsThe148PairsInTheSaveOrder) {
 }
 
 TEST_F(SaveStoreTest, DeviceLanguageGivesTheFirstLanguage) {
+  using engine::LanguageType;
   const std::pair<LanguageType, int> cases[] = {
-      {LanguageType::JAPANESE, 9}, {LanguageType::KOREAN, 8}, {LanguageType::CHINESE, 1},
-      {LanguageType::ENGLISH, 0},  {LanguageType::OTHER, 0},  {static_cast<LanguageType>(2), 0},
+      {LanguageType::JAPANESE, 9}, {LanguageType::KOREAN, 8},  {LanguageType::CHINESE, 1},
+      {LanguageType::ENGLISH, 0},  {LanguageType::FRENCH, 0},  {LanguageType::CHINESE_SIMPLIFIED, 0},
+      {LanguageType::OTHER, 0},
   };
   for (const auto& [device, expected] : cases) {
     DataManager::destroyInstance();
     fs::remove(dbPath());
-    DeviceLanguage::setForTests(device);
+    engine::Device::setLanguageOverride(device);
     EXPECT_EQ(DataManager::getInstance()->getLanguageType(), expected) << static_cast<int>(device);
     EXPECT_EQ(fileMap()["_languageType"], std::to_string(expected));
   }
   // A stored choice wins over the device.
-  DeviceLanguage::setForTests(LanguageType::KOREAN);
+  engine::Device::setLanguageOverride(LanguageType::KOREAN);
   EXPECT_EQ(storeWith({{"_languageType", "9"}})->getLanguageType(), 9);
 }
 

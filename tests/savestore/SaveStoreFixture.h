@@ -15,9 +15,9 @@
 
 #include "DataManager.h"
 #include "DbKeys.h"
-#include "DeviceLanguage.h"
 #include "PageCipher.h"
-#include "WallClock.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 
 namespace savetest {
@@ -47,16 +47,16 @@ class SaveStoreTest : public ::testing::Test {
   void SetUp() override {
     engine::FileUtils::getInstance().setWritablePath(data_.path());
     engine::FileUtils::getInstance().setSearchPaths({assets_.path()});
-    DeviceLanguage::setForTests(LanguageType::ENGLISH);
+    engine::Device::setLanguageOverride(engine::LanguageType::ENGLISH);
     now_ = 1'700'000'000;
-    WallClock::setSourceForTests([this] { return now_; });
+    engine::Clock::setWallClock([this] { return now_; });
     DataManager::destroyInstance();
   }
 
   void TearDown() override {
     DataManager::destroyInstance();
-    WallClock::setSourceForTests(nullptr);
-    DeviceLanguage::setForTests(std::nullopt);
+    engine::Clock::setWallClock(nullptr);
+    engine::Device::setLanguageOverride(std::nullopt);
     engine::FileUtils::getInstance().resetSearchPaths();
     engine::FileUtils::getInstance().setWritablePath("");
   }
