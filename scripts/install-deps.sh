@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   libcurl4-openssl-dev libpugixml-dev picojson-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 libssl-dev
-  libcairo2-dev libpng-dev libjpeg-dev
+  libcairo2-dev libpng-dev libjpeg-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   python3
