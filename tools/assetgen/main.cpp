@@ -5,6 +5,7 @@
 //
 // Everything is written below <out-dir> under the names the game uses.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <atomic>
 #include <cstdio>
@@ -178,6 +179,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "pictures") failures += makePictures(m, out, contact);
     if (only.empty() || only == "fonts") failures += copyFonts(m, out);
     if (only.empty() || only == "sounds") failures += makeSounds(m, out);
+    // The contact sheets' labels fill cairo's and fontconfig's caches; empty
+    // them so that leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (failures) {
         std::fprintf(stderr, "assetgen: %d asset(s) failed\n", failures);
         return 1;
