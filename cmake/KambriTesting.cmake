@@ -4,9 +4,10 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 enable_testing()
 
-# kambri_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# kambri_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
+#                 [ENVIRONMENT_MODIFICATION <ctest environment modifications...>])
 function(kambri_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT_MODIFICATION" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # The source and build folders reach the tests through the environment; a
@@ -26,6 +27,17 @@ function(kambri_add_test)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     ${properties})
+  # Environment changes (e.g. sanitizer options) go through a script that
+  # CTest runs after the discovered tests are added, for the same reason.
+  if(T_ENVIRONMENT_MODIFICATION)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake")
+    file(WRITE "${script}" "if(${T_NAME}_TESTS)
+  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES
+    ENVIRONMENT_MODIFICATION [==[${T_ENVIRONMENT_MODIFICATION}]==])
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()
 
 # kambri_add_benchmark(NAME <name> SOURCES <files...> [LIBS <targets...>])

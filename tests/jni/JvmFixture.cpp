@@ -1,0 +1,111 @@
+#include "JvmFixture.h"
+
+#include <stdlib.h>
+
+#include <utility>
+
+#include "AppActivityNatives.h"
+#include "NativeCodeLauncher.h"
+#include "engine/base/EngineQueue.h"
+#include "engine/platform/jni/JavaVm.h"
+#include "engine/platform/jni/JniHelper.h"
+
+// The VM takes SIGSEGV for its own null and safepoint checks: let it.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+
+namespace {
+
+void startVmOnce() {
+  static bool started = [] {
+    engine::JavaVmOptions options;
+    options.classPath = {KAMBRI_TEST_CLASS_PATH};
+    options.options = {"-Xrs", "-Djava.awt.headless=true"};
+    JavaVM* vm = engine::JavaVm::start(options);
+    if (!vm) return false;
+    if (!engine::JniHelper::init(vm, KAMBRI_ACTIVITY_CLASS)) return false;
+    JNIEnv* env = engine::JniHelper::getEnv();
+    jclass activity = engine::JniHelper::findClass(env, KAMBRI_ACTIVITY_CLASS);
+    bool bound = registerAppActivityNatives(env, activity);
+    if (activity) env->DeleteLocalRef(activity);
+    return bound;
+  }();
+  ASSERT_TRUE(started) << "the Java VM with the desktop activity did not start";
+}
+
+}  // namespace
+
+LogCapture::LogCapture() {
+  previous_ = engine::setLogSink([this](const std::string& tag, const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back({tag, text, std::this_thread::get_id()});
+  });
+}
+
+LogCapture::~LogCapture() { engine::setLogSink(previous_); }
+
+std::vector<LogCapture::Line> LogCapture::take() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(lines_, {});
+}
+
+std::vector<std::string> LogCapture::debugLines() {
+  std::vector<std::string> out;
+  for (const Line& line : take())
+    if (line.tag.empty()) out.push_back(line.text);
+  return out;
+}
+
+void JvmTest::SetUp() {
+  startVmOnce();
+  if (HasFatalFailure()) return;
+  engine::EngineQueue::shared().clear();
+  ASSERT_TRUE(engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "reset", "()V"));
+  std::string dir = (std::filesystem::temp_directory_path() / "kambri-jni-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  home_ = dir;
+  standInSet("home", home_.string());
+  standInSet("delay.ms", "5");
+  // Start from empty callback slots and cache.
+  NativeCodeLauncher::didCompleteInterstitial(false);
+  NativeCodeLauncher::didCompleteShowMovie();
+  NativeCodeLauncher::clearInstalled();
+  journal();
+}
+
+void JvmTest::TearDown() {
+  engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "reset", "()V");
+  engine::EngineQueue::shared().clear();
+  std::error_code ignored;
+  if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+}
+
+void JvmTest::standInSet(const std::string& key, const std::string& value) {
+  ASSERT_TRUE(engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "set",
+                                                "(Ljava/lang/String;Ljava/lang/String;)V", key, value));
+}
+
+std::vector<std::string> JvmTest::journal() {
+  auto text = engine::JniHelper::callStaticString(KAMBRI_STAND_IN_CLASS, "takeJournal", "()Ljava/lang/String;");
+  EXPECT_TRUE(text.has_value());
+  std::vector<std::string> lines;
+  if (!text || text->empty()) return lines;
+  size_t start = 0;
+  while (true) {
+    size_t end = text->find('\n', start);
+    lines.push_back(text->substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool JvmTest::waitForQueued(size_t count, std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (engine::EngineQueue::shared().pending() < count) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+size_t JvmTest::drain() { return engine::EngineQueue::shared().drain(); }

@@ -1,0 +1,55 @@
+#pragma once
+// A Java VM inside the test process, with the desktop activity on its class
+// path and the activity's native methods bound to the game's entry points.
+// The test's own thread plays the engine thread: it drains the engine queue.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ActivityClass.h"
+#include "engine/base/Log.h"
+
+#define KAMBRI_TEST_CALLS_CLASS KAMBRI_ACTIVITY_PACKAGE_PATH "/EntryPointCalls"
+
+// Log lines with the thread that wrote them.
+class LogCapture {
+ public:
+  struct Line {
+    std::string tag;
+    std::string text;
+    std::thread::id thread;
+  };
+  LogCapture();
+  ~LogCapture();
+  std::vector<Line> take();
+  // Untagged lines (the debug log) only, texts only.
+  std::vector<std::string> debugLines();
+
+ private:
+  std::vector<Line> lines_;
+  std::mutex mutex_;
+  engine::LogSink previous_;
+};
+
+class JvmTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Settings and journal of the activity stand-in.
+  static void standInSet(const std::string& key, const std::string& value);
+  static std::vector<std::string> journal();
+
+  // Waits until the engine queue holds at least `count` functions (the
+  // stand-in answers from its own thread); false after a generous time-out.
+  static bool waitForQueued(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  static size_t drain();
+
+  std::filesystem::path home_;
+};
