@@ -1,0 +1,93 @@
+// Localisation: which string file is read, lookups and the locale code.
+
+#include "SaveStoreFixture.h"
+#include "TranslateManager.h"
+
+using namespace savetest;
+
+namespace {
+
+class TranslateTest : public SaveStoreTest {
+ protected:
+  void writeStrings(const std::string& locale, const std::string& entries) {
+    writeAsset("plists/strings_" + locale + ".plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries +
+                   "</dict></plist>\n");
+  }
+  void SetUp() override {
+    SaveStoreTest::SetUp();
+    writeStrings("en", "<key>hello</key><string>Hello</string>"
+                       "<key>two_lines</key><string>one\\ntwo</string>"
+                       "<key>real_newline</key><string>one\ntwo</string>"
+                       "<key>number</key><integer>42</integer>"
+                       "<key>player_title_0</key><string>Rookie</string>"
+                       "<key>player_title_13</key><string>Legend</string>");
+    writeStrings("ja", "<key>hello</key><string>こんにちは</string>");
+    writeStrings("ko", "<key>hello</key><string>안녕하세요</string>");
+    writeStrings("zh-tw", "<key>hello</key><string>你好</string>");
+  }
+  TranslateManager* translate() {
+    TranslateManager* t = TranslateManager::getInstance();
+    t->load();
+    return t;
+  }
+};
+
+TEST_F(TranslateTest, TheStoredLanguagePicksTheStringFile) {
+  const std::tuple<int, const char*, const char*> cases[] = {
+      {0, "en", "Hello"},  {1, "zh-tw", "你好"}, {8, "ko", "안녕하세요"}, {9, "ja", "こんにちは"},
+      {2, "en", "Hello"},  {20, "en", "Hello"}, {-1, "en", "Hello"},
+  };
+  for (const auto& [language, locale, hello] : cases) {
+    storeWith({{"_languageType", std::to_string(language)}});
+    TranslateManager* t = translate();
+    EXPECT_EQ(t->getLocale(), locale) << language;
+    EXPECT_EQ(t->getString("hello"), hello) << language;
+  }
+}
+
+TEST_F(TranslateTest, TheLocaleFollowsTheStoreAtOnceButTheTableOnlyAtLoad) {
+  DataManager* store = storeWith({{"_languageType", "0"}});
+  TranslateManager* t = translate();
+  store->setLanguageType(engine::LanguageType::JAPANESE);
+  EXPECT_EQ(t->getLocale(), "ja");
+  EXPECT_EQ(t->getString("hello"), "Hello");
+  t->load();
+  EXPECT_EQ(t->getString("hello"), "こんにちは");
+}
+
+TEST_F(TranslateTest, LookupsTurnBackslashNIntoNewlinesAndShowMissingKeys) {
+  TranslateManager* t = translate();
+  EXPECT_EQ(t->getString("two_lines"), "one\ntwo");
+  EXPECT_EQ(t->getString("real_newline"), "one\ntwo");
+  EXPECT_EQ(t->getString("number"), "42");
+  EXPECT_EQ(t->getString("no_such_key"), "no_such_key");
+  EXPECT_EQ(t->getString("Continue_Title %d"), "Continue_Title %d");
+  EXPECT_EQ(t->getFontName(), "");
+
+  // Without a string file every lookup shows its key.
+  fs::remove(assets_.path() + "plists/strings_en.plist");
+  t->load();
+  EXPECT_EQ(t->getString("hello"), "hello");
+}
+
+TEST_F(TranslateTest, TitleThresholdsAndSkillFormula) {
+  TranslateManager* t = translate();
+  const std::pair<int, const char*> titles[] = {
+      {0, "Rookie"}, {25, "Rookie"}, {26, "player_title_1"}, {5000, "player_title_12"}, {5001, "Legend"}};
+  for (const auto& [level, title] : titles) EXPECT_EQ(t->getLvTitle(level), title) << level;
+  EXPECT_EQ(t->getTrophieTitles().size(), 12u);
+  EXPECT_EQ(t->getTrophieTitles()[11], "trophie_title_11");
+  EXPECT_EQ(t->getDailyMissionTitles().size(), 6u);
+  EXPECT_EQ(t->getDailyMissionDetails()[5], "daily_mission_detail_5");
+  EXPECT_EQ(t->getMissionDetail(3), "mission_3");
+  EXPECT_EQ(t->getActiveSkillName(0), "");
+  EXPECT_EQ(t->getActiveSkillUnit(-1), "");
+
+  const std::tuple<int, int, int> skills[] = {{0, 0, 100}, {0, 3, 300}, {1, 0, 100}, {3, 2, 120}, {2, 1, 15},
+                                              {5, 4, 21},  {4, 2, 70},  {6, 3, 0},   {-1, 5, 0}};
+  for (const auto& [type, level, percent] : skills)
+    EXPECT_EQ(TranslateManager::getActiveSkillUpPercent(type, level), percent) << type << "/" << level;
+}
+
+}  // namespace
