@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/base/Log.h"
+#include "engine/base/LogCapture.h"
 #include "engine/platform/FileUtils.h"
 #include "support/TempDir.h"
 
@@ -12,16 +12,6 @@ namespace engine {
 namespace {
 
 using engine::testing::TempDir;
-
-// Captures log lines for the lifetime of the object.
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogSink old;
-  LogCapture() {
-    old = setLogSink([this](const std::string&, const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { setLogSink(std::move(old)); }
-};
 
 std::string plist(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
@@ -98,7 +88,7 @@ TEST_P(MalformedPropertyListTest, GivesAnEmptyMapAndOneLogLine) {
   LogCapture log;
   ValueMap m = readPropertyListMap(dir / "bad.plist");
   EXPECT_TRUE(m.empty());
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +114,7 @@ TEST(PropertyListTest, MissingFileGivesEmptyResults) {
   EXPECT_TRUE(readPropertyListMap("/nonexistent/kambri/x.plist").empty());
   EXPECT_TRUE(readPropertyListVector("/nonexistent/kambri/x.plist").empty());
   EXPECT_TRUE(FileUtils::getInstance().getValueMapFromFile("plists/not_there.plist").empty());
-  EXPECT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.size(), 3u);
 }
 
 }  // namespace
