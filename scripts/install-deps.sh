@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl1-mesa libosmesa6-dev mesa-utils xvfb xauth
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
-  libcurl4-openssl-dev libpugixml-dev picojson-dev libcpp-httplib-dev
+  libcurl4-openssl-dev ca-certificates libpugixml-dev picojson-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 libssl-dev
   libcairo2-dev libpng-dev libjpeg-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
