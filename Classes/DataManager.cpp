@@ -65,6 +65,12 @@ bool isPlainIdentifier(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
+int clampInt(long long v) {
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
 // The wall clock as the game's 32-bit Unix seconds.
 int now() { return static_cast<int>(engine::Clock::now()); }
 
@@ -349,7 +355,7 @@ void DataManager::setCloudSaveTime(int value) { _cloudSaveTime = value; }
 // Lives
 
 void DataManager::guardInfiniteLife() {
-  if (_infiniteLifeTime > now() + kInfiniteLifeHorizon) _infiniteLifeTime = 0;
+  if (_infiniteLifeTime > static_cast<long long>(now()) + kInfiniteLifeHorizon) _infiniteLifeTime = 0;
 }
 
 bool DataManager::isInfiniteLifeTime() {
@@ -358,7 +364,10 @@ bool DataManager::isInfiniteLifeTime() {
 }
 
 // Stored lives plus those regained by time t, before the cap.
-int DataManager::livesAt(int t) const { return _lifeNum + (t - _lastLifeTime) / kLifeStep; }
+// Sums run in 64 bits: a damaged file may hold any 32-bit value.
+int DataManager::livesAt(int t) const {
+  return clampInt(static_cast<long long>(_lifeNum) + (static_cast<long long>(t) - _lastLifeTime) / kLifeStep);
+}
 
 int DataManager::getLifeNum() {
   if (isInfiniteLifeTime()) return kMaxLife;
@@ -370,14 +379,17 @@ int DataManager::getInfiniteLifeTime() {
   return _infiniteLifeTime - now();
 }
 
-void DataManager::startInfiniteLifeTime(int minutes) { _infiniteLifeTime = now() + minutes * 60; }
+void DataManager::startInfiniteLifeTime(int minutes) {
+  _infiniteLifeTime = clampInt(static_cast<long long>(now()) + static_cast<long long>(minutes) * 60);
+}
 
 int DataManager::recoveryTime(bool toFull) {
   if (isInfiniteLifeTime()) return 0;
   const int t = now();
   const int lives = livesAt(t);
   if (lives > kMaxLife - 1) return 0;
-  const int untilFull = (kMaxLife - _lifeNum) * kLifeStep + _lastLifeTime - t;
+  const int untilFull =
+      clampInt((kMaxLife - static_cast<long long>(_lifeNum)) * kLifeStep + _lastLifeTime - static_cast<long long>(t));
   if (toFull) return untilFull;
   const int untilNext = untilFull % kLifeStep;
   if (untilNext == 0) return lives < kMaxLife ? kLifeStep : 0;
@@ -391,11 +403,11 @@ void DataManager::decLife(int t) {
   if (isInfiniteLifeTime()) return;
   const int lives = livesAt(t);
   const bool full = lives > kMaxLife - 1;
-  _lifeNum = std::min(lives, kMaxLife) - 1;
+  _lifeNum = clampInt(static_cast<long long>(std::min(lives, kMaxLife)) - 1);
   if (full) {
     _lastLifeTime = t;
   } else {
-    _lastLifeTime = t - (t - _lastLifeTime) % kLifeStep;
+    _lastLifeTime = clampInt(t - (static_cast<long long>(t) - _lastLifeTime) % kLifeStep);
   }
 }
 
@@ -422,7 +434,9 @@ int DataManager::getStar() const { return _star; }
 void DataManager::addStar(int n) { _star += n; }
 void DataManager::subStar(int n) { _star -= n; }
 int DataManager::getPigCoin() const { return _pigCoin; }
-void DataManager::addPigCoin(int n) { _pigCoin = std::min(_pigCoin + n, kMaxPigCoin); }
+void DataManager::addPigCoin(int n) {
+  _pigCoin = static_cast<int>(std::min(static_cast<long long>(_pigCoin) + n, static_cast<long long>(kMaxPigCoin)));
+}
 void DataManager::resetPigCoin() { _pigCoin = 0; }
 
 // ---------------------------------------------------------------------------
@@ -529,12 +543,12 @@ void DataManager::receiveLoginBonus() {
 // ---------------------------------------------------------------------------
 // Advertisement timers
 
-bool DataManager::isShowMovie() const { return _movieTimer + kMovieInterval < now(); }
+bool DataManager::isShowMovie() const { return static_cast<long long>(_movieTimer) + kMovieInterval < now(); }
 void DataManager::startMovieTimer() { _movieTimer = now(); }
 
 bool DataManager::isShowLifeMovie() {
   if (isInfiniteLifeTime()) return false;
-  return _lifeMovieTimer + kLifeMovieInterval < now();
+  return static_cast<long long>(_lifeMovieTimer) + kLifeMovieInterval < now();
 }
 
 void DataManager::startLifeMovieTimer() { _lifeMovieTimer = now(); }

@@ -114,6 +114,27 @@ TEST_F(SaveStoreTest, UnlimitedLivesFreezeTheCountAndVoidFarEnds) {
   EXPECT_EQ(store->getLifeNum(), 5);
 }
 
+TEST_F(SaveStoreTest, ExtremeValuesFromADamagedFileDoNotOverflow) {
+  const Rows damaged[] = {
+      {{"_lifeNum", "2147483647"}, {"_lastLifeTime", "-2147483648"}, {"_movieTimer", "2147483647"},
+       {"_lifeMovieTimer", "2147483647"}, {"_infiniteLifeTime", "2147483647"}, {"_pigCoin", "2147483647"}},
+      {{"_lifeNum", "-2147483648"}, {"_lastLifeTime", "2147483647"}, {"_infiniteLifeTime", "-2147483648"}},
+  };
+  for (const auto& rows : damaged) {
+    DataManager* store = storeWith(rows);
+    EXPECT_LE(store->getLifeNum(), 5);
+    store->recoveryTime(false);
+    store->recoveryTime(true);
+    store->decLife(static_cast<int>(now_));
+    EXPECT_LE(store->getLifeNum(), 5);
+    store->isShowMovie();
+    store->isShowLifeMovie();
+    store->addPigCoin(1000);
+    EXPECT_LE(store->getPigCoin(), 12000);
+    store->startInfiniteLifeTime(2147483647);
+  }
+}
+
 TEST_F(SaveStoreTest, ZeroIncAndFullRecoveryOfLives) {
   DataManager* store = storeWith({{"_lifeNum", "3"}, {"_lastLifeTime", std::to_string(now_)}});
   store->zeroLife();
