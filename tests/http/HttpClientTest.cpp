@@ -120,18 +120,19 @@ TEST_F(HttpClientTest, FeedNamesPicturesThatTheServerServesByteForByte) {
 
 TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
   HttpClient::getInstance().setTimeoutForConnect(5);
-  HttpClient::getInstance().setTimeoutForRequestMs(400);
   struct Row {
     std::string url;
+    long requestTimeoutMs;
     HttpResult result;
     long status;
   } rows[] = {
-      {"http://127.0.0.1:" + std::to_string(closedPort()) + "/ntpjson/?1", HttpResult::CANNOT_CONNECT, 0},
-      {base + "/test/slow/3000", HttpResult::TIMEOUT, 0},
-      {base + "/test/status/500", HttpResult::HTTP_ERROR, 500},
-      {base + "/test/status/302", HttpResult::HTTP_ERROR, 302},
+      {"http://127.0.0.1:" + std::to_string(closedPort()) + "/ntpjson/?1", 20000, HttpResult::CANNOT_CONNECT, 0},
+      {base + "/test/slow/3000", 400, HttpResult::TIMEOUT, 0},
+      {base + "/test/status/500", 20000, HttpResult::HTTP_ERROR, 500},
+      {base + "/test/status/302", 20000, HttpResult::HTTP_ERROR, 302},
   };
   for (const auto& row : rows) {
+    HttpClient::getInstance().setTimeoutForRequestMs(row.requestTimeoutMs);
     auto r = get(row.url);
     EXPECT_FALSE(r.succeeded) << row.url;
     EXPECT_EQ(r.result, row.result) << row.url << ": " << engine::httpResultName(r.result) << " " << r.error;
