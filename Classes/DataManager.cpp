@@ -273,6 +273,10 @@ void DataManager::save(std::vector<keyValue> list) {
   const double started = engine::Clock::processorSeconds();
   if (list.empty()) list = getSaveData();
 
+  // The memory is the only copy left when the file went missing: give it a
+  // table again so that the pairs are inserted instead of lost.
+  makeEncryptDatabase();
+
   sqlite3* db = nullptr;
   if (sqlite3_open(getDbPath().c_str(), &db) != SQLITE_OK) {
     sqlite3_close(db);

@@ -237,6 +237,15 @@ TEST_F(SaveStoreTest, AnEmptyFileLeftByAnInterruptedFirstStartIsBuiltAgain) {
   EXPECT_EQ(fileMap()["_coin"], "3");
 }
 
+TEST_F(SaveStoreTest, ASaveAfterTheFileWentMissingWritesEveryPairAgain) {
+  DataManager* store = playingStore({{"_coin", "40"}});
+  fs::remove(dbPath());
+  store->save({});
+  auto file = fileMap();
+  EXPECT_EQ(file.size(), 148u);
+  for (const auto& pair : store->getSaveData()) EXPECT_EQ(file[pair.key], pair.value) << pair.key;
+}
+
 TEST_F(SaveStoreTest, TheFileIsEncryptedUnderTheSaveKey) {
   playingStore({{"_coin", "77"}})->save({});
   auto bytes = fileBytes();
