@@ -14,6 +14,17 @@
 #include "FrameManager.h"
 #include "LevelSource.h"
 
+inline void PrintTo(const BlockStruct& cell, std::ostream* out) {
+  *out << "{" << cell.grid << ", " << cell.color << ", " << cell.type << ", " << cell.stage << "}";
+}
+
+inline void PrintTo(const keyValue& row, std::ostream* out) { *out << row.key << "=" << row.value; }
+
+inline void PrintTo(const HintStruct& hint, std::ostream* out) {
+  *out << "{" << hint.grid << ", " << hint.direction << ", " << testing::PrintToString(hint.grids) << ", "
+       << hint.count << "}";
+}
+
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {

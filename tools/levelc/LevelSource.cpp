@@ -234,10 +234,10 @@ std::optional<LevelData> parseLevel(std::string_view text, std::string* error) {
 
 void installLevel(const LevelData& level) {
   FrameManager* frames = FrameManager::getInstance();
+  frames->resetLevel();
   frames->setBlocks(level.cells);
   frames->setMaxTile(level.colors);
   frames->setMaxTurn(level.moves);
-  frames->resetLevel();
   for (int i = 0; i < 2; ++i) {
     const Goal goal = i < static_cast<int>(level.goals.size()) ? level.goals[i] : Goal{};
     frames->setVConditionsColor(i, goal.kind);
