@@ -8,11 +8,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "DbKeys.h"
+#include "NativeCodeLauncher.h"
 #include "PageCipher.h"
+#include "TranslateManager.h"
 #include "Utils.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Base64.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -591,4 +595,118 @@ int DataManager::getEnemyNumber(int stage) const {
     return kDefaultEnemyNumber;
   }
   return v.asInt();
+}
+
+// ---------------------------------------------------------------------------
+// Local notifications and the cloud payload
+
+namespace {
+
+constexpr int kNotificationCount = 4;
+// Delays of the reminders 2, 3 and 4.
+constexpr int kReminderDelays[] = {86400, 172800, 259200};
+
+std::string notificationText(int id) {
+  return TranslateManager::getInstance()->getString(indexed("android_push_%d", id));
+}
+
+void dispatchCloudLoaded() { engine::log("event cloudLoadSuccees"); }
+
+// Whether the file at `path` opens with the save key and its whole `params`
+// table reads back: a save database of this game, not a truncated or foreign one.
+bool isReadableSaveDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  keyDatabase(db);
+  bool readable = false;
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM params", -1, &rows, nullptr) == SQLITE_OK) {
+    int rc;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    }
+    readable = rc == SQLITE_DONE;
+  }
+  sqlite3_finalize(rows);
+  // Every page, not only the table's: a cut-off file fails here.
+  sqlite3_stmt* check = nullptr;
+  if (readable && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
+    const unsigned char* verdict = sqlite3_step(check) == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    readable = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+  } else {
+    readable = false;
+  }
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+  return readable;
+}
+
+}  // namespace
+
+void DataManager::setNotification() {
+  if (!getTutorialEndFlg()) return;
+  resetNotification();
+
+  if (!isInfiniteLifeTime()) {
+    const int t = now();
+    if (livesAt(t) <= kMaxLife - 1) {
+      // Seconds until the fifth life.
+      const int delay = (kMaxLife - _lifeNum) * kLifeStep + _lastLifeTime - t;
+      if (delay >= 1) NativeCodeLauncher::setLocalNotification(notificationText(1), delay, 1, 1);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int id = i + 2;
+    NativeCodeLauncher::setLocalNotification(notificationText(id), kReminderDelays[i], id, 1);
+  }
+}
+
+void DataManager::resetNotification() {
+  for (int id = 1; id <= kNotificationCount; ++id) NativeCodeLauncher::cancelLocalNotification(id);
+  NativeCodeLauncher::setApplicationIconBadgeNumber(0);
+}
+
+std::string DataManager::base64Encode() {
+  const std::string path = getDbPath();
+  engine::Bytes file = engine::FileUtils::getInstance().getDataFromFile(path);
+  if (file.empty()) engine::log("DataManager: no save file at %s to send", path.c_str());
+  return engine::base64Encode(file);
+}
+
+bool DataManager::cloudLoad(const std::string& payload) {
+  // The old file stays in place until the new one has proved readable.
+  std::optional<engine::Bytes> data = engine::base64Decode(payload);
+  if (!data || data->empty()) {
+    engine::log("DataManager: cloud data (%zu bytes of text) is empty or not base64; the save is kept",
+                payload.size());
+    return false;
+  }
+  auto& files = engine::FileUtils::getInstance();
+  const std::string path = getDbPath();
+  const std::string incoming = path + ".incoming";
+  if (!files.writeDataToFile(*data, incoming)) {
+    engine::log("DataManager: cannot write the cloud data to %s; the save is kept", incoming.c_str());
+    return false;
+  }
+  if (!isReadableSaveDatabase(incoming)) {
+    files.removeFile(incoming);
+    engine::log("DataManager: cloud data of %zu bytes is not a readable save database; the save is kept",
+                data->size());
+    return false;
+  }
+  // A journal left by the old file would be played back into the new one.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    if (files.isFileExist(path + suffix)) files.removeFile(path + suffix);
+  }
+  if (!files.renameFile(incoming, path)) {
+    files.removeFile(incoming);
+    engine::log("DataManager: cannot put the cloud data in place; the save is kept");
+    return false;
+  }
+  load();
+  // Last: a listener may destroy this store.
+  dispatchCloudLoaded();
+  return true;
 }

@@ -136,6 +136,23 @@ class DataManager {
   bool isShowInterstitial() const;
   void resetInterstitial();
 
+  // --- Local notifications and the cloud payload ----------------------------
+  // Cancels the phone's notifications and schedules them again: 1 when the
+  // lives will be full, 2-4 one, two and three days from now. Does nothing
+  // while the tutorial runs.
+  void setNotification();
+  // Cancels notifications 1-4.
+  void resetNotification();
+  // The save file exactly as it lies on disk (still encrypted), in base64;
+  // "" when the file cannot be read.
+  std::string base64Encode();
+  // Replaces the save file by a payload made by base64Encode, reads every
+  // value again and dispatches "cloudLoadSuccees" as its very last step (a
+  // listener may destroy this store). A payload that is empty, not base64 or
+  // not a readable save database of this game changes nothing, logs one line
+  // and dispatches nothing. Returns whether the payload was taken.
+  bool cloudLoad(const std::string& payload);
+
   // --- Lookups ----------------------------------------------------------------
   int getBgNum() const;                   // 0-3 from the highest cleared stage
   static int getEnemyNum(int level);      // rival kinds met by a clear level

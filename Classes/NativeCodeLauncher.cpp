@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "ActivityClass.h"
+#include "DataManager.h"
 #include "engine/base/Log.h"
+#include "engine/platform/UrlOpener.h"
 #if KAMBRI_HAVE_JNI
 #include "engine/platform/jni/JniHelper.h"
 #endif
@@ -69,11 +71,7 @@ std::map<std::string, int>& installedCache() {
 
 void dispatchEvent(const char* name) { engine::log("event %s", name); }
 
-void openUrlThroughEngine(const std::string& url) { engine::log("open url %s", url.c_str()); }
-
-void setCloudSaveTime(int time) { engine::log("cloud save time %d", time); }
-
-void loadCloudPayload(const std::string& data) { engine::log("cloud payload of %zu bytes", data.size()); }
+void setCloudSaveTime(int time) { DataManager::getInstance()->setCloudSaveTime(time); }
 
 }  // namespace
 
@@ -199,10 +197,10 @@ void NativeCodeLauncher::loadCloudSaveGameData() { callVoid("staticLoadSaveGameD
 // --- Through the engine's URL opener -----------------------------------------------
 
 void NativeCodeLauncher::showReview(const std::string& packageId) {
-  openUrlThroughEngine("market://details?id=" + packageId);
+  engine::UrlOpener::openUrl("market://details?id=" + packageId);
 }
 
-void NativeCodeLauncher::openUrl(const std::string& url) { openUrlThroughEngine(url); }
+void NativeCodeLauncher::openUrl(const std::string& url) { engine::UrlOpener::openUrl(url); }
 
 // --- Answers from the activity -----------------------------------------------------
 
@@ -229,7 +227,9 @@ void NativeCodeLauncher::callbackCloudLoad(int status, int time, const std::stri
     return;
   }
   engine::log("playgame dataset NativeCodeLauncher::callbackCloudLoad");
-  loadCloudPayload(data);
+  // A payload the store refused leaves the local save as it was, and the
+  // cloud's time with it: the two no longer match.
+  if (!DataManager::getInstance()->cloudLoad(data)) return;
   // The load may have rebuilt the store: set the time on the current one.
   setCloudSaveTime(time);
 }

@@ -5,17 +5,17 @@
 #include <utility>
 
 #include "AppActivityNatives.h"
+#include "DataManager.h"
 #include "NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/jni/JavaVm.h"
 #include "engine/platform/jni/JniHelper.h"
 
 // The VM takes SIGSEGV for its own null and safepoint checks: let it.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
 
-namespace {
-
-void startVmOnce() {
+void jvmtest::startVm() {
   static bool started = [] {
     engine::JavaVmOptions options;
     options.classPath = {KAMBRI_TEST_CLASS_PATH};
@@ -32,7 +32,13 @@ void startVmOnce() {
   ASSERT_TRUE(started) << "the Java VM with the desktop activity did not start";
 }
 
-}  // namespace
+void jvmtest::resetStandIn(const std::filesystem::path& home) {
+  engine::EngineQueue::shared().clear();
+  ASSERT_TRUE(engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "reset", "()V"));
+  standInSet("home", home.string());
+  standInSet("delay.ms", "5");
+  journal();
+}
 
 LogCapture::LogCapture() {
   previous_ = engine::setLogSink([this](const std::string& tag, const std::string& text) {
@@ -56,35 +62,36 @@ std::vector<std::string> LogCapture::debugLines() {
 }
 
 void JvmTest::SetUp() {
-  startVmOnce();
+  jvmtest::startVm();
   if (HasFatalFailure()) return;
-  engine::EngineQueue::shared().clear();
-  ASSERT_TRUE(engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "reset", "()V"));
   std::string dir = (std::filesystem::temp_directory_path() / "kambri-jni-XXXXXX").string();
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   home_ = dir;
-  standInSet("home", home_.string());
-  standInSet("delay.ms", "5");
+  jvmtest::resetStandIn(home_);
+  // The save store, which the cloud answers reach, lives in the scratch folder too.
+  engine::FileUtils::getInstance().setWritablePath((home_ / "data").string());
+  DataManager::destroyInstance();
   // Start from empty callback slots and cache.
   NativeCodeLauncher::didCompleteInterstitial(false);
   NativeCodeLauncher::didCompleteShowMovie();
   NativeCodeLauncher::clearInstalled();
-  journal();
 }
 
 void JvmTest::TearDown() {
+  DataManager::destroyInstance();
+  engine::FileUtils::getInstance().setWritablePath("");
   engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "reset", "()V");
   engine::EngineQueue::shared().clear();
   std::error_code ignored;
   if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
 }
 
-void JvmTest::standInSet(const std::string& key, const std::string& value) {
+void jvmtest::standInSet(const std::string& key, const std::string& value) {
   ASSERT_TRUE(engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "set",
                                                 "(Ljava/lang/String;Ljava/lang/String;)V", key, value));
 }
 
-std::vector<std::string> JvmTest::journal() {
+std::vector<std::string> jvmtest::journal() {
   auto text = engine::JniHelper::callStaticString(KAMBRI_STAND_IN_CLASS, "takeJournal", "()Ljava/lang/String;");
   EXPECT_TRUE(text.has_value());
   std::vector<std::string> lines;
@@ -99,7 +106,7 @@ std::vector<std::string> JvmTest::journal() {
   return lines;
 }
 
-bool JvmTest::waitForQueued(size_t count, std::chrono::milliseconds limit) {
+bool jvmtest::waitForQueued(size_t count, std::chrono::milliseconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;
   while (engine::EngineQueue::shared().pending() < count) {
     if (std::chrono::steady_clock::now() > until) return false;
@@ -108,4 +115,4 @@ bool JvmTest::waitForQueued(size_t count, std::chrono::milliseconds limit) {
   return true;
 }
 
-size_t JvmTest::drain() { return engine::EngineQueue::shared().drain(); }
+size_t jvmtest::drain() { return engine::EngineQueue::shared().drain(); }

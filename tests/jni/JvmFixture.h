@@ -37,19 +37,34 @@ class LogCapture {
   engine::LogSink previous_;
 };
 
+namespace jvmtest {
+
+// Starts the VM once per process and binds the natives (fatal failure otherwise).
+void startVm();
+// Drops the stand-in's pending answers, journal and state; its files go to
+// `home`, and its services answer after a few milliseconds.
+void resetStandIn(const std::filesystem::path& home);
+// Settings and journal of the activity stand-in.
+void standInSet(const std::string& key, const std::string& value);
+std::vector<std::string> journal();
+// Waits until the engine queue holds at least `count` functions (the
+// stand-in answers from its own thread); false after a generous time-out.
+bool waitForQueued(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20));
+size_t drain();
+
+}  // namespace jvmtest
+
 class JvmTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Settings and journal of the activity stand-in.
-  static void standInSet(const std::string& key, const std::string& value);
-  static std::vector<std::string> journal();
-
-  // Waits until the engine queue holds at least `count` functions (the
-  // stand-in answers from its own thread); false after a generous time-out.
-  static bool waitForQueued(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20));
-  static size_t drain();
+  static void standInSet(const std::string& key, const std::string& value) { jvmtest::standInSet(key, value); }
+  static std::vector<std::string> journal() { return jvmtest::journal(); }
+  static bool waitForQueued(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return jvmtest::waitForQueued(count, limit);
+  }
+  static size_t drain() { return jvmtest::drain(); }
 
   std::filesystem::path home_;
 };

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "NativeCodeLauncher.h"
 #include "engine/base/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/jni/JniHelper.h"
 
 namespace {
@@ -104,4 +106,15 @@ TEST_F(NoJavaTest, UnreachableInstalledCheckIsNotCached) {
   // Nothing cached: each call tries the activity again (and fails again).
   EXPECT_FALSE(NativeCodeLauncher::isInstalled("com.example.app"));
   EXPECT_FALSE(NativeCodeLauncher::isInstalled("com.example.app"));
+}
+
+TEST(NativeCodeLauncherUrlTest, ReviewAndLinksGoThroughTheEngineWithoutJava) {
+  auto recorder = std::make_shared<engine::RecordingUrlOpener>();
+  auto previous = engine::UrlOpener::setBackend(recorder);
+  NativeCodeLauncher::showReview("jp.zarn.kambri");
+  NativeCodeLauncher::openUrl("https://example.com/kambri");
+  engine::UrlOpener::setBackend(previous);
+  ASSERT_EQ(recorder->urls().size(), 2u);
+  EXPECT_EQ(recorder->urls()[0], engine::UrlOpener::desktopUrlFor("market://details?id=jp.zarn.kambri"));
+  EXPECT_EQ(recorder->urls()[1], "https://example.com/kambri");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JvmFixture.h"
+#include "DataManager.h"
 #include "NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/platform/jni/JniHelper.h"
@@ -151,15 +152,15 @@ TEST_F(JvmTest, EntryPointsCalledFromAJavaThreadRunOnTheEngineThreadInArrivalOrd
   std::vector<std::string> ran;
   for (const LogCapture::Line& line : log.take()) {
     EXPECT_EQ(line.thread, engineThread) << line.text;
-    ran.push_back(line.text);
+    if (line.tag.empty()) ran.push_back(line.text);
   }
   EXPECT_THAT(ran, ElementsAre("event video_reload", "movie reward", "event interstitial_reload",
                                "after interstitial", "event on_connected_play_game",
-                               "playgame cloudsave xxxxxxxxxxxxxxxx 1111", "cloud save time 1111",
-                               "event load_cloud_save_time", "playgame dataset NativeCodeLauncher::callbackCloudSave 0",
-                               "cloud save time 2222", "event cloudSaveSuccees",
+                               "playgame cloudsave xxxxxxxxxxxxxxxx 1111", "event load_cloud_save_time",
+                               "playgame dataset NativeCodeLauncher::callbackCloudSave 0", "event cloudSaveSuccees",
                                "playgame dataset NativeCodeLauncher::callbackCloudLoad",
-                               "cloud payload of 12 bytes", "cloud save time 3333"));
+                               "DataManager: cloud data of 7 bytes is not a readable save database; the save is kept"));
+  EXPECT_EQ(DataManager::getInstance()->getCloudSaveTime(), 2222);
 }
 
 TEST_F(JvmTest, EntryCodeLogsTheAdvertisementCompletionsUnderTheMainTag) {
@@ -179,7 +180,8 @@ TEST_F(JvmTest, CloudDataIsCopiedWholeBeforeTheJavaStringIsReleased) {
   callFromJavaThread("callbackCloudLoad", "(IILjava/lang/String;)V", 0, 7, data);
   LogCapture log;
   drain();
-  EXPECT_THAT(log.debugLines(), ::testing::Contains("cloud payload of " + std::to_string(data.size()) + " bytes"));
+  EXPECT_THAT(log.debugLines(), ::testing::Contains("DataManager: cloud data (" + std::to_string(data.size()) +
+                                                    " bytes of text) is empty or not base64; the save is kept"));
 }
 
 // --- Completion callbacks ---------------------------------------------------------
@@ -297,34 +299,35 @@ TEST_F(JvmTest, InterstitialShowsWhenReadyAndReloadsAfterwards) {
   EXPECT_THAT(log.debugLines(), ElementsAre("event interstitial_reload"));
 }
 
-TEST_F(JvmTest, CloudSaveKeepsThePayloadAndLoadsItBack) {
+TEST_F(JvmTest, CloudSaveKeepsThePayloadWithItsTimeAndLoadsItBack) {
   standInSet("signedin", "true");
-  const std::string payload = "U1FMaXRlIGZvcm1hdCAzAAQAAQEAQCAg";
+  const std::string payload = DataManager::getInstance()->base64Encode();
+  ASSERT_FALSE(payload.empty());
   NativeCodeLauncher::cloudSave(payload);
   ASSERT_TRUE(waitForQueued(1));
   LogCapture log;
   drain();
-  std::vector<std::string> lines = log.debugLines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "playgame dataset NativeCodeLauncher::callbackCloudSave 0");
-  EXPECT_EQ(lines[2], "event cloudSaveSuccees");
-  const std::string savedTime = lines[1];  // "cloud save time <t>"
+  EXPECT_THAT(log.debugLines(), ElementsAre("playgame dataset NativeCodeLauncher::callbackCloudSave 0",
+                                            "event cloudSaveSuccees"));
   EXPECT_EQ(readFile(home_ / "cloud" / "save.b64"), payload);
+  const int savedAt = DataManager::getInstance()->getCloudSaveTime();
+  EXPECT_EQ(std::to_string(savedAt), readFile(home_ / "cloud" / "save.time"));
 
+  DataManager::getInstance()->setCloudSaveTime(0);
   NativeCodeLauncher::loadCloudSaveTime();
   ASSERT_TRUE(waitForQueued(1));
   drain();
-  lines = log.debugLines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], savedTime);
-  EXPECT_EQ(lines[2], "event load_cloud_save_time");
+  EXPECT_THAT(log.debugLines(), ElementsAre("playgame cloudsave xxxxxxxxxxxxxxxx " + std::to_string(savedAt),
+                                            "event load_cloud_save_time"));
+  EXPECT_EQ(DataManager::getInstance()->getCloudSaveTime(), savedAt);
 
+  DataManager::getInstance()->setCloudSaveTime(0);
   NativeCodeLauncher::loadCloudSaveGameData();
   ASSERT_TRUE(waitForQueued(1));
   drain();
   EXPECT_THAT(log.debugLines(),
-              ElementsAre("playgame dataset NativeCodeLauncher::callbackCloudLoad",
-                          "cloud payload of " + std::to_string(payload.size()) + " bytes", savedTime));
+              ElementsAre("playgame dataset NativeCodeLauncher::callbackCloudLoad", "event cloudLoadSuccees"));
+  EXPECT_EQ(DataManager::getInstance()->getCloudSaveTime(), savedAt);
 }
 
 TEST_F(JvmTest, CloudServiceFailsWhenNotSignedIn) {
@@ -333,9 +336,8 @@ TEST_F(JvmTest, CloudServiceFailsWhenNotSignedIn) {
   ASSERT_TRUE(waitForQueued(2));
   LogCapture log;
   drain();
-  EXPECT_THAT(log.debugLines(),
-              ElementsAre("playgame dataset NativeCodeLauncher::callbackCloudSave 1", "cloud save time 0",
-                          "event syncFailed", "event syncFailed"));
+  EXPECT_THAT(log.debugLines(), ElementsAre("playgame dataset NativeCodeLauncher::callbackCloudSave 1",
+                                            "event syncFailed", "event syncFailed"));
 }
 
 TEST_F(JvmTest, SignInAnnouncesTheConnection) {
