@@ -695,14 +695,15 @@ void panel(Ctx& c) {
 }
 
 void balloonShape(cairo_t* cr, double w, double h, const std::string& tail, Rgb fill) {
-    double bh = tail == "down" ? h * 0.8 : h;
+    double bh = tail == "left" ? h : h * 0.8;
     double bx = tail == "left" ? w * 0.1 : 0;
     double bw = w - bx;
     roundRect(cr, bx + 2, 2, bw - 4, bh - 4, std::min(bw, bh) * 0.3);
-    if (tail == "down") {
-        cairo_move_to(cr, w * 0.42, bh - 4);
-        cairo_line_to(cr, w * 0.5, h - 2);
-        cairo_line_to(cr, w * 0.6, bh - 4);
+    if (tail == "down" || tail == "downright") {
+        double at = tail == "down" ? 0.5 : 0.72;  // toward the speaker on the right
+        cairo_move_to(cr, w * (at - 0.08), bh - 4);
+        cairo_line_to(cr, w * at, h - 2);
+        cairo_line_to(cr, w * (at + 0.1), bh - 4);
         cairo_close_path(cr);
     } else if (tail == "left") {
         cairo_move_to(cr, bx + 4, h * 0.4);
@@ -724,7 +725,7 @@ void balloon(Ctx& c) {
     balloonShape(c.cr, c.w, c.h, tail, c.color("color", {1, 1, 1}));
     std::string g = c.a.param("glyph");
     if (!g.empty()) {
-        double bh = tail == "down" ? c.h * 0.8 : c.h;
+        double bh = tail == "left" ? c.h : c.h * 0.8;
         Rgb col = g == "heart" ? rgb(240, 96, 122) : g == "play" ? rgb(240, 110, 90) : rgb(230, 90, 80);
         glyph(c.cr, g, c.w / 2, bh / 2, std::min(c.w, bh) * 0.55, col);
     }
@@ -1759,10 +1760,10 @@ void talkballoon(Ctx& c) {
         setColor(c.cr, fill);
         cairo_fill(c.cr);
     }
-    balloonShape(c.cr, c.w, c.h, "down", fill);
+    balloonShape(c.cr, c.w, c.h, "downright", fill);
     if (k == 1)
         for (int d = 0; d < 2; ++d) {
-            circle(c.cr, c.w * 0.62 + d * 18, c.h - 12 + d * 8, 8 - d * 3);
+            circle(c.cr, c.w * 0.8 + d * 18, c.h - 30 + d * 16, 10 - d * 4);
             setColor(c.cr, fill);
             cairo_fill(c.cr);
         }

@@ -1,0 +1,441 @@
+// The asset check: the generated Resources folder holds everything the
+// manifest and the game's code name, the sprite sheets are sound, and the
+// texts are complete in all four languages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "Manifest.h"
+#include "Plist.h"
+
+namespace fs = std::filesystem;
+using assetgen::Manifest;
+
+namespace {
+
+fs::path sourceDir() {
+    const char* s = std::getenv("KAMBRI_SOURCE_DIR");
+    return s ? fs::path(s) : fs::path(KAMBRI_TEST_SOURCE_DIR_FALLBACK);
+}
+
+fs::path resourcesDir() {
+    const char* b = std::getenv("KAMBRI_BINARY_DIR");
+    return (b ? fs::path(b) : fs::current_path()) / "Resources";
+}
+
+const Manifest& manifest() {
+    static const Manifest m = assetgen::loadManifest((sourceDir() / "Resources/assets/manifest.txt").string());
+    return m;
+}
+
+const std::vector<std::string> kLanguages = {"en", "zh-tw", "ja", "ko"};
+const std::vector<std::string> kSheets = {"main0", "main1", "main2", "main3"};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool pngSize(const fs::path& p, int& w, int& h) {
+    std::string head = readFile(p).substr(0, 24);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return false;
+    auto be = [&](int at) {
+        return (unsigned(uint8_t(head[at])) << 24) | (unsigned(uint8_t(head[at + 1])) << 16) |
+               (unsigned(uint8_t(head[at + 2])) << 8) | unsigned(uint8_t(head[at + 3]));
+    };
+    w = int(be(16));
+    h = int(be(20));
+    return true;
+}
+
+struct SheetFrame {
+    std::string sheet;
+    int x, y, w, h;
+};
+
+// Every frame of the four sheets, by name.
+const std::map<std::string, SheetFrame>& sheetFrames() {
+    static const std::map<std::string, SheetFrame> frames = [] {
+        std::map<std::string, SheetFrame> out;
+        for (const auto& sheet : kSheets) {
+            std::string err;
+            PlistValue root = readPlist((resourcesDir() / "spsheets" / (sheet + ".plist")).string(), &err);
+            const PlistValue* list = root.get("frames");
+            if (!list) continue;
+            for (const auto& [name, f] : list->dict) {
+                auto num = [&](const char* k) { return f.get(k) ? int(f.get(k)->integer) : -1; };
+                out.emplace(name, SheetFrame{sheet, num("x"), num("y"), num("w"), num("h")});
+            }
+        }
+        return out;
+    }();
+    return frames;
+}
+
+// Text keys of Resources/assets/text-keys.txt, ranges expanded.
+std::vector<std::string> requiredTextKeys() {
+    std::vector<std::string> keys;
+    std::istringstream in(readFile(sourceDir() / "Resources/assets/text-keys.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        std::string key, range;
+        f >> key >> range;
+        if (range.empty()) {
+            keys.push_back(key);
+            continue;
+        }
+        int a = 0, b = -1;
+        std::sscanf(range.c_str(), "%d-%d", &a, &b);
+        for (int i = a; i <= b; ++i) keys.push_back(assetgen::formatPattern(key, {assetgen::Value{true, i, {}}}));
+    }
+    return keys;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ manifest reader
+
+TEST(AssetManifest, FormatsPatternsAsTheCodeDoes) {
+    using assetgen::Value;
+    struct Case {
+        std::string pattern;
+        std::vector<Value> values;
+        std::string expected;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"bean_%02d.png", {{true, 3, {}}}, "bean_03.png", false},
+        {"bean_%02d.png", {{true, 101, {}}}, "bean_101.png", false},  // obstacles keep all three digits
+        {"images/bg_%04d_p.png", {{true, 2, {}}}, "images/bg_0002_p.png", false},
+        {"piece_special_%d_i_%d.png", {{true, 30, {}}, {true, 55, {}}}, "piece_special_30_i_55.png", false},
+        {"story/_story_%02d_%s.plist", {{true, 7, {}}, {false, 0, "zh-tw"}}, "story/_story_07_zh-tw.plist", false},
+        {"100%%.png", {}, "100%.png", false},
+        {"bean_%02d.png", {}, "", true},                             // too few values
+        {"x.png", {{true, 1, {}}}, "x.png", true},                   // too many values
+        {"bean_%d.png", {{false, 0, "en"}}, "", true},               // a word for a number
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        std::string got = assetgen::formatPattern(c.pattern, c.values, &err);
+        EXPECT_EQ(!err.empty(), c.fails) << c.pattern << ": " << err;
+        if (!c.fails) {
+            EXPECT_EQ(got, c.expected) << c.pattern;
+        }
+    }
+}
+
+TEST(AssetManifest, ExpandsValueListsAndReportsBadLines) {
+    Manifest m = assetgen::parseManifest(
+        "frame main0 bean_%02d.png 0-2,63 75x75 bean\n"
+        "file - fonts/Marker\\sFelt.ttf - - copy  # a name with a space\n"
+        "story - story/_story_%02d_%s.plist 0-1;en,ja - authored\n");
+    EXPECT_TRUE(m.errors.empty());
+    std::vector<std::string> names;
+    for (const auto& a : m.assets) names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"bean_00.png", "bean_01.png", "bean_02.png", "bean_63.png",
+                                               "fonts/Marker Felt.ttf", "story/_story_00_en.plist",
+                                               "story/_story_00_ja.plist", "story/_story_01_en.plist",
+                                               "story/_story_01_ja.plist"}));
+    const std::vector<std::string> bad = {
+        "frame main0 bean_%02d.png - 75x75 bean",         // a conversion without values
+        "frame main0 bean.png 1-3 75x75 bean",            // values without a conversion
+        "frame main0 bean_%d.png 3-1 75x75 bean",         // an empty range
+        "frame main0 bean.png - 75by75 bean",             // a bad size
+        "frame main0 bean.png -",                         // too few fields
+        "frame main0 a.png - 1x1 s\nframe main1 a.png - 1x1 s",  // one name twice
+    };
+    for (const auto& text : bad) EXPECT_FALSE(assetgen::parseManifest(text).errors.empty()) << text;
+}
+
+TEST(AssetManifest, TheGamesManifestIsClean) {
+    for (const auto& e : manifest().errors) ADD_FAILURE() << e;
+    EXPECT_FALSE(manifest().assets.empty());
+    for (const auto& a : manifest().assets) {
+        if (a.kind == "frame") {
+            EXPECT_NE(std::find(kSheets.begin(), kSheets.end(), a.where), kSheets.end()) << a.name << " on " << a.where;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ generated set
+
+TEST(AssetSet, SheetFramesLieInsideTheirTexturesWithoutOverlap) {
+    std::set<std::string> seen;
+    for (const auto& sheet : kSheets) {
+        std::string err;
+        PlistValue root = readPlist((resourcesDir() / "spsheets" / (sheet + ".plist")).string(), &err);
+        ASSERT_EQ(root.type, PlistValue::Type::Dict) << sheet << ": " << err;
+        const PlistValue* texture = root.get("texture");
+        ASSERT_TRUE(texture && texture->type == PlistValue::Type::String) << sheet;
+        int tw = 0, th = 0;
+        ASSERT_TRUE(pngSize(resourcesDir() / "spsheets" / texture->text, tw, th)) << texture->text;
+        const PlistValue* frames = root.get("frames");
+        ASSERT_TRUE(frames && frames->type == PlistValue::Type::Dict) << sheet;
+        struct R {
+            std::string name;
+            long long x, y, w, h;
+        };
+        std::vector<R> rects;
+        for (const auto& [name, f] : frames->dict) {
+            EXPECT_TRUE(seen.insert(name).second) << name << " is on two sheets";
+            long long v[4];
+            const char* keys[4] = {"x", "y", "w", "h"};
+            for (int k = 0; k < 4; ++k) {
+                const PlistValue* p = f.get(keys[k]);
+                ASSERT_TRUE(p && p->type == PlistValue::Type::Integer) << name << " lacks " << keys[k];
+                v[k] = p->integer;
+            }
+            EXPECT_TRUE(v[0] >= 0 && v[1] >= 0 && v[2] > 0 && v[3] > 0 && v[0] + v[2] <= tw && v[1] + v[3] <= th)
+                << sheet << ": " << name << " (" << v[0] << "," << v[1] << " " << v[2] << "x" << v[3]
+                << ") outside " << tw << "x" << th;
+            rects.push_back({name, v[0], v[1], v[2], v[3]});
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const R &a = rects[i], &b = rects[j];
+                bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+            }
+    }
+}
+
+TEST(AssetSet, EveryManifestAssetIsGeneratedAtItsSize) {
+    const auto& frames = sheetFrames();
+    for (const auto& a : manifest().assets) {
+        if (a.kind == "frame") {
+            auto it = frames.find(a.name);
+            if (it == frames.end()) {
+                ADD_FAILURE() << "frame " << a.name << " is on no sheet";
+                continue;
+            }
+            EXPECT_EQ(it->second.sheet, a.where) << a.name;
+            EXPECT_EQ(it->second.w, a.width) << a.name;
+            EXPECT_EQ(it->second.h, a.height) << a.name;
+            continue;
+        }
+        fs::path p = resourcesDir() / a.name;
+        std::error_code ec;
+        if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) == 0) {
+            ADD_FAILURE() << a.kind << " " << a.name << " is missing or empty";
+            continue;
+        }
+        if (a.kind == "file") {
+            int w = 0, h = 0;
+            EXPECT_TRUE(pngSize(p, w, h)) << a.name << " is not a PNG";
+            EXPECT_EQ(w, a.width) << a.name;
+            EXPECT_EQ(h, a.height) << a.name;
+        }
+        if (a.kind == "sound" || a.kind == "music") {
+            std::string head = readFile(p).substr(0, 4);
+            bool id3 = head.compare(0, 3, "ID3") == 0;
+            bool sync = head.size() >= 2 && uint8_t(head[0]) == 0xFF && (uint8_t(head[1]) & 0xE0) == 0xE0;
+            EXPECT_TRUE(id3 || sync) << a.name << " does not start like an mp3";
+        }
+    }
+}
+
+// The preload list of the boot layer and the sound whose name ends in a
+// full-width w must resolve byte for byte.
+TEST(AssetSet, PreloadedSoundsExist) {
+    const std::vector<std::string> preload = {
+        "cha_tap", "camera", "click", "coin", "coin_puzzle_get", "daily_stamp", "error", "item_0", "item_1", "item_2",
+        "item_3", "pig_huru", "puzzle_end", "puzzle_end_1", "puzzle_item_start", "puzzle_lose", "puzzle_lose_1",
+        "puzzle_matu", "puzzle_moon", "puzzle_move", "puzzle_ojama_0", "puzzle_piece", "puzzle_piece_1",
+        "puzzle_piece_2", "puzzle_piece_3", "puzzle_piece_4", "puzzle_piece_5", "puzzle_piece_6", "puzzle_piece_7",
+        "puzzle_piece_8", "puzzle_restart", "puzzle_special", "special_10", "special_20", "special_20_1",
+        "special_20_50", "special_30", "special_50", "special_50_\xEF\xBD\x97", "usa_tap"};
+    ASSERT_EQ(preload.size(), 40u);
+    for (const auto& name : preload) EXPECT_TRUE(fs::is_regular_file(resourcesDir() / ("se/" + name + ".mp3"))) << name;
+}
+
+// ------------------------------------------------------------------ texts
+
+TEST(AssetTexts, EveryKeyHasATextInAllFourLanguages) {
+    auto keys = requiredTextKeys();
+    ASSERT_EQ(keys.size(), 244u);
+    std::map<std::string, std::set<std::string>> keySets;
+    for (const auto& lang : kLanguages) {
+        std::string err;
+        fs::path p = resourcesDir() / ("plists/strings_" + lang + ".plist");
+        PlistValue table = readPlist(p.string(), &err);
+        ASSERT_EQ(table.type, PlistValue::Type::Dict) << p << ": " << err;
+        EXPECT_TRUE(err.empty()) << p << ": " << err;
+        for (const auto& key : keys) {
+            const PlistValue* v = table.get(key);
+            if (!v) {
+                ADD_FAILURE() << lang << " lacks " << key;
+                continue;
+            }
+            EXPECT_EQ(v->type, PlistValue::Type::String) << lang << " " << key;
+            EXPECT_FALSE(v->text.empty()) << lang << " " << key;
+        }
+        for (const auto& [k, v] : table.dict) keySets[lang].insert(k);
+    }
+    for (const auto& lang : kLanguages) EXPECT_EQ(keySets[lang], keySets["en"]) << lang << " and en differ in keys";
+}
+
+TEST(AssetTexts, StoriesAreCompleteAndNameExistingPictures) {
+    const std::set<std::string> stringKeys = {"balloon", "text", "r_chara", "l_chara", "r_emotion", "l_emotion"};
+    const std::set<std::string> intKeys = {"reverse", "r_shade", "l_shade"};
+    for (int episode = 0; episode < 32; ++episode)
+        for (const auto& lang : kLanguages) {
+            char name[64];
+            std::snprintf(name, sizeof name, "story/_story_%02d_%s.plist", episode, lang.c_str());
+            std::string err;
+            PlistValue root = readPlist((resourcesDir() / name).string(), &err);
+            ASSERT_EQ(root.type, PlistValue::Type::Dict) << name << ": " << err;
+            const PlistValue* title = root.get("title");
+            EXPECT_TRUE(title && title->type == PlistValue::Type::String && !title->text.empty()) << name;
+            const PlistValue* scenario = root.get("scenario");
+            ASSERT_TRUE(scenario && scenario->type == PlistValue::Type::Array && !scenario->array.empty()) << name;
+            for (const auto& entry : scenario->array) {
+                ASSERT_EQ(entry.type, PlistValue::Type::Dict) << name;
+                for (const auto& [key, value] : entry.dict) {
+                    if (stringKeys.count(key)) {
+                        EXPECT_EQ(value.type, PlistValue::Type::String) << name << " " << key;
+                        if (key != "text" && !value.text.empty()) {
+                            EXPECT_TRUE(fs::is_regular_file(resourcesDir() / "scenario" / value.text))
+                                << name << " names scenario/" << value.text;
+                        }
+                    } else if (intKeys.count(key)) {
+                        EXPECT_EQ(value.type, PlistValue::Type::Integer) << name << " " << key;
+                    } else {
+                        ADD_FAILURE() << name << " has an unknown key " << key;
+                    }
+                }
+            }
+        }
+}
+
+TEST(AssetTexts, EveryStageHasARivalWithItsPictures) {
+    // Stages: the shipped level databases, and at least the 193 first clears
+    // that open every episode and costume.
+    int stages = 0;
+    for (char name[32]; std::snprintf(name, sizeof name, "data/s%04d.dat", stages + 1),
+                        fs::is_regular_file(resourcesDir() / name);)
+        ++stages;
+    stages = std::max(stages, 193);
+    std::string err;
+    PlistValue lv = readPlist((resourcesDir() / "plists/lv.plist").string(), &err);
+    ASSERT_EQ(lv.type, PlistValue::Type::Dict) << err;
+    for (int stage = 1; stage <= stages; ++stage) {
+        const PlistValue* v = lv.get("l_" + std::to_string(stage));
+        if (!v) {
+            ADD_FAILURE() << "lv.plist lacks l_" << stage;
+            continue;
+        }
+        ASSERT_EQ(v->type, PlistValue::Type::Integer) << "l_" << stage;
+        char pic[64];
+        std::snprintf(pic, sizeof pic, "images/puzzle_start_left_cha_%02lld.png", v->integer);
+        EXPECT_TRUE(fs::is_regular_file(resourcesDir() / pic)) << "l_" << stage << " names rival " << v->integer;
+        std::snprintf(pic, sizeof pic, "start_vs_%02lld.png", v->integer);
+        EXPECT_TRUE(sheetFrames().count(pic)) << "l_" << stage << " names rival " << v->integer;
+    }
+}
+
+// ------------------------------------------------------------------ names used by the code
+
+namespace {
+
+// A printf pattern as a regular expression over asset names.
+std::regex patternRegex(const std::string& pattern) {
+    std::string re;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '%') {
+            size_t j = i + 1;
+            while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) ++j;
+            if (j < pattern.size() && pattern[j] == 'd') {
+                re += "-?[0-9]+";
+                i = j;
+                continue;
+            }
+            if (j < pattern.size() && pattern[j] == 's') {
+                re += ".+";
+                i = j;
+                continue;
+            }
+        }
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) re += '\\';
+        re += c;
+    }
+    return std::regex(re);
+}
+
+bool resolves(const std::string& literal) {
+    // The code may add the folder itself ("scenario/" + name), so try the
+    // folders of the asset layout too.
+    static const std::vector<std::string> folders = {"", "images/", "help/", "scenario/", "se/", "bgm/", "fonts/",
+                                                     "plists/", "story/", "particles/", "spsheets/", "spine/"};
+    std::regex re = patternRegex(literal);
+    for (const auto& folder : folders) {
+        for (const auto& a : manifest().assets) {
+            if (a.name.size() < folder.size() || a.name.compare(0, folder.size(), folder) != 0) continue;
+            if (std::regex_match(a.name.substr(folder.size()), re)) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<fs::path> codeFiles() {
+    std::vector<fs::path> files;
+    for (const char* dir : {"Classes", "proj.linux", "proj.android/app/jni"}) {
+        fs::path root = sourceDir() / dir;
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+            auto ext = e.path().extension().string();
+            if (ext == ".cpp" || ext == ".h" || ext == ".hpp" || ext == ".cc") files.push_back(e.path());
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(AssetCode, NamesResolveAgainstTheManifest) {
+    EXPECT_TRUE(resolves("bean_%02d.png"));
+    EXPECT_TRUE(resolves("_story_%02d_%s.plist"));
+    EXPECT_FALSE(resolves("bean_%02d.jpg"));
+    const std::regex literal(R"re("((?:[^"\\\n]|\\.)*\.(?:png|mp3|plist|ttf|ttc|json|atlas))")re");
+    for (const auto& file : codeFiles()) {
+        std::string text = readFile(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+            std::string name = (*it)[1];
+            // bare suffixes and folder-only pieces are joined at run time
+            if (name.empty() || name[0] == '.' || name.find('/') == name.size() - 1) continue;
+            if (name.rfind('/', 0) == 0 || name.find("://") != std::string::npos) continue;  // absolute or URL
+            EXPECT_TRUE(resolves(name)) << file.filename() << " names " << name;
+        }
+    }
+}
+
+TEST(AssetCode, TextKeysLookedUpExistInTheTables) {
+    std::string err;
+    PlistValue en = readPlist((resourcesDir() / "plists/strings_en.plist").string(), &err);
+    ASSERT_EQ(en.type, PlistValue::Type::Dict) << err;
+    const std::regex call(R"re((?:getString|getTLabel)\(\s*"([^"]+)")re");
+    for (const auto& file : codeFiles()) {
+        std::string text = readFile(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            std::string key = (*it)[1];
+            if (key.find('%') != std::string::npos) {
+                std::regex re = patternRegex(key);
+                bool any = false;
+                for (const auto& [k, v] : en.dict) any = any || std::regex_match(k, re);
+                EXPECT_TRUE(any) << file.filename() << " looks up " << key;
+            } else {
+                EXPECT_TRUE(en.get(key)) << file.filename() << " looks up " << key;
+            }
+        }
+    }
+}
