@@ -414,6 +414,7 @@ TEST(AssetCode, NamesResolveAgainstTheManifest) {
             // bare suffixes and folder-only pieces are joined at run time
             if (name.empty() || name[0] == '.' || name.find('/') == name.size() - 1) continue;
             if (name.rfind('/', 0) == 0 || name.find("://") != std::string::npos) continue;  // absolute or URL
+            if (name.find_first_of("<>") != std::string::npos) continue;  // a placeholder in a comment
             EXPECT_TRUE(resolves(name)) << file.filename() << " names " << name;
         }
     }
