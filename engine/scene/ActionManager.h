@@ -1,0 +1,73 @@
+#pragma once
+// The action manager runs every node's actions; the director owns one and
+// the scheduler advances it before any node update (time scale applies).
+//
+// Nodes talk to it through runAction/stopAction*/getActionByTag; use it
+// directly only for engine code. It retains the actions it runs and retains a
+// node only while that node's actions are being advanced, so a node removed
+// inside its own action step stays alive until the step returns. A node's
+// actions are paused while it is off the stage (Node::onEnter/onExit).
+//
+// Per node, actions advance in the order they were run. An action run during
+// a tick starts counting at the next tick. Removal inside a tick is deferred
+// internally but takes effect at once for every query.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager : public Ref {
+ public:
+  ActionManager();
+  ~ActionManager() override;
+
+  void addAction(Action* action, Node* target, bool paused);
+  void removeAction(Action* action);
+  void removeAllActionsFromTarget(Node* target);
+  // The first action with this tag (in run order).
+  void removeActionByTag(int tag, Node* target);
+  void removeAllActionsByTag(int tag, Node* target);
+  void removeAllActions();
+
+  Action* getActionByTag(int tag, const Node* target) const;
+  size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+  size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
+  size_t getNumberOfRunningActions() const;
+
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+
+  void update(double dt);
+
+ private:
+  struct Slot {
+    Action* action;
+    bool removed;
+    bool fresh;
+  };
+  struct Element {
+    Node* target = nullptr;
+    bool paused = false;
+    bool removed = false;
+    size_t live = 0;
+    std::vector<Slot> slots;
+  };
+  Element* find(const Node* target) const;
+  void removeSlot(Element& e, size_t index);
+  void compact();
+
+  std::unordered_map<const Node*, std::unique_ptr<Element>> elements_;
+  std::vector<Element*> order_;
+  std::vector<Element*> freshElements_;
+  int updating_ = 0;
+  bool needsCompact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
+#include "engine/testing/HeadlessDriver.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(DriverTest, AdvanceRoundsToWholeTicksAndRunUntilStopsAtTheLimit) {
+  HeadlessDriver driver;
+  driver.runWithScene(Scene::create());
+  driver.advance(1.5);
+  EXPECT_EQ(driver.ticks(), 90u);
+  EXPECT_FALSE(driver.runUntil([] { return false; }, 2.0));
+  EXPECT_EQ(driver.ticks(), 210u);
+  EXPECT_TRUE(driver.runUntil([&] { return driver.ticks() >= 215; }, 1.0));
+  EXPECT_EQ(driver.ticks(), 215u);
+}
+
+TEST(DriverTest, FindsNodesByTagNameAndPath) {
+  HeadlessDriver driver;
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  Layer* modal = Layer::create();
+  scene->addChild(modal, 8356, 8356);
+  Node* win = Node::create();
+  modal->addChild(win, 0, "win");
+  Node* button = Node::create();
+  win->addChild(button, 0, "rbutton");
+  button->setTag(3);
+  EXPECT_EQ(driver.findByTag(8356), modal);
+  EXPECT_EQ(driver.findByName("rbutton"), button);
+  EXPECT_EQ(driver.findPath("#8356/win/rbutton"), button);
+  EXPECT_EQ(driver.findPath("#8356/rbutton"), nullptr);  // one level per step
+  EXPECT_EQ(driver.findAllByTag(3).size(), 1u);
+  EXPECT_NE(driver.dumpTree().find("rbutton"), std::string::npos);
+}
+
+TEST(DriverTest, TouchesArriveAtDesignCoordinatesWithDeltas) {
+  HeadlessDriver::Options options;
+  options.frameSize = Size(1080, 1920);  // sides cut; design coordinates are unaffected
+  HeadlessDriver driver(options);
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  std::vector<Vec2> seen;
+  Vec2 delta;
+  auto* l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [&](Touch* t, Event*) {
+    seen.push_back(t->getLocation());
+    return true;
+  };
+  l->onTouchMoved = [&](Touch* t, Event*) { delta = t->getDelta(); };
+  l->onTouchEnded = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+  driver.drag({100, 200}, {140, 200}, 4);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], Vec2(100, 200));
+  EXPECT_EQ(seen[1], Vec2(140, 200));
+  EXPECT_NEAR(delta.x, 10, 1e-4);
+}
+
+}  // namespace

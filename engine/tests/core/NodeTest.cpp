@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/HeadlessDriver.h"
+
+namespace {
+
+using namespace engine;
+using enginetest::Log;
+using enginetest::RecLayer;
+using enginetest::RecNode;
+using enginetest::RecScene;
+
+std::vector<std::string> names(const Node* parent) {
+  std::vector<std::string> out;
+  for (Node* c : parent->getChildren()) out.push_back(c->getName());
+  return out;
+}
+
+Node* named(const std::string& name) {
+  Node* n = Node::create();
+  n->setName(name);
+  return n;
+}
+
+TEST(NodeTest, ChildrenKeepDrawOrderByZThenArrival) {
+  HeadlessDriver driver;
+  Node* parent = Node::create();
+  parent->addChild(named("a"), 5);
+  parent->addChild(named("b"), -1);
+  parent->addChild(named("c"), 5);
+  parent->addChild(named("d"), 0);
+  EXPECT_EQ(names(parent), (std::vector<std::string>{"b", "d", "a", "c"}));
+
+  // A z change makes the child the newest of its z; an unchanged z moves nothing.
+  parent->getChildByName("a")->setLocalZOrder(5);
+  EXPECT_EQ(names(parent), (std::vector<std::string>{"b", "d", "a", "c"}));
+  parent->getChildByName("b")->setLocalZOrder(5);
+  EXPECT_EQ(names(parent), (std::vector<std::string>{"d", "a", "c", "b"}));
+}
+
+TEST(NodeTest, LookupByTagOrNameReturnsTheFirstInChildOrder) {
+  HeadlessDriver driver;
+  Node* parent = Node::create();
+  parent->addChild(named("late"), 2, 8347);
+  parent->addChild(named("first"), 1, 8347);
+  parent->addChild(named("second"), 1, 8347);
+  EXPECT_EQ(parent->getChildByTag(8347)->getName(), "first");
+  EXPECT_EQ(parent->getChildByTag(1), nullptr);
+
+  parent->removeChildByTag(8347);
+  EXPECT_EQ(parent->getChildByTag(8347)->getName(), "second");
+  parent->removeChildByTag(4242);  // missing: no-op
+  parent->removeChildByName("late");
+  EXPECT_EQ(names(parent), (std::vector<std::string>{"second"}));
+}
+
+TEST(NodeTest, EnumerateChildrenFindsEveryDescendantWithTheName) {
+  HeadlessDriver driver;
+  Node* root = Node::create();
+  Node* mid = named("stopbar");
+  root->addChild(mid);
+  mid->addChild(named("stopbar"));
+  root->addChild(named("other"));
+  int seen = 0;
+  root->enumerateChildren("stopbar", [&](Node*) {
+    ++seen;
+    return false;
+  });
+  EXPECT_EQ(seen, 2);
+}
+
+struct LifeCycleCase {
+  const char* operation;
+  std::vector<std::string> expected;
+};
+
+class NodeLifeCycleTest : public ::testing::TestWithParam<LifeCycleCase> {};
+
+TEST_P(NodeLifeCycleTest, HooksRunInTheDocumentedOrder) {
+  Log log;  // outlives the driver, whose teardown still logs exits
+  HeadlessDriver driver;
+  auto* scene = RecScene::create("scene", &log);
+  driver.runWithScene(scene);
+  auto* parent = RecNode::create("parent", &log);
+  auto* child = RecNode::create("child", &log);
+  parent->addChild(child);
+  std::string op = GetParam().operation;
+  log.clear();
+  if (op == "add") {
+    scene->addChild(parent);
+  } else if (op == "remove") {
+    scene->addChild(parent);
+    log.clear();
+    parent->removeFromParent();
+  } else if (op == "removeByTag") {
+    scene->addChild(parent, 0, 77);
+    log.clear();
+    scene->removeChildByTag(77);
+  } else if (op == "addToDetached") {
+    Node* detached = Node::create();
+    detached->addChild(parent);
+  }
+  EXPECT_EQ(log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, NodeLifeCycleTest,
+    // Overrides run their steps after Node::onEnter (children entered) and
+    // before Node::onExit (children not yet exited).
+    ::testing::Values(LifeCycleCase{"add", {"enter:child", "enter:parent"}},
+                      // The exit hook of a removal runs at once, parent still set, children after.
+                      LifeCycleCase{"remove", {"exit:parent", "exit:child"}},
+                      LifeCycleCase{"removeByTag", {"exit:parent", "exit:child"}},
+                      LifeCycleCase{"addToDetached", {}}),
+    [](const auto& info) { return std::string(info.param.operation); });
+
+TEST(NodeTest, RemovalWithCleanupStopsActionsTimersAndKeepsNodeAliveThroughItsHook) {
+  HeadlessDriver driver;
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  Node* node = Node::create();
+  Node* child = Node::create();
+  node->addChild(child);
+  scene->addChild(node);
+  int fired = 0;
+  child->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++fired; })));
+  child->scheduleOnce([&](float) { ++fired; }, 0.1f, "later");
+  node->removeFromParent();
+  EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
+  EXPECT_FALSE(child->isScheduled("later"));
+  driver.advance(1.0);
+  EXPECT_EQ(fired, 0);
+}
+
+TEST(NodeTest, ActionsAndTimersOfADetachedNodeWaitUntilItEnters) {
+  HeadlessDriver driver;
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  RefPtr<Node> node = Node::create();  // kept across ticks before it is added
+  int fired = 0;
+  node->runAction(MoveBy::create(0.5f, Vec2(100, 0)));
+  node->scheduleOnce([&](float) { ++fired; }, 0.25f, "t");
+  driver.advance(1.0);
+  EXPECT_EQ(node->getPositionX(), 0);
+  EXPECT_EQ(fired, 0);
+  scene->addChild(node.get());
+  driver.advance(0.5);
+  EXPECT_FLOAT_EQ(node->getPositionX(), 100);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(NodeTest, BoundingBoxUsesAnchorScaleAndRotationInParentSpace) {
+  HeadlessDriver driver;
+  Node* n = Node::create();
+  n->setContentSize(Size(74, 40));
+  n->setPosition(100, 200);
+  Rect box = n->getBoundingBox();
+  EXPECT_FLOAT_EQ(box.getMinX(), 63);
+  EXPECT_FLOAT_EQ(box.getMinY(), 180);
+  n->setScale(2);
+  n->setRotation(90);
+  box = n->getBoundingBox();
+  EXPECT_NEAR(box.size.width, 80, 1e-3);
+  EXPECT_NEAR(box.size.height, 148, 1e-3);
+  EXPECT_NEAR(box.getMidX(), 100, 1e-3);
+  EXPECT_NEAR(box.getMidY(), 200, 1e-3);
+}
+
+TEST(NodeTest, WorldAndNodeSpaceConvertThroughTheWholeChain) {
+  HeadlessDriver driver;
+  Node* outer = Node::create();
+  outer->setAnchorPoint(Vec2::ZERO);
+  outer->setPosition(50, 60);
+  outer->setScale(2);
+  Node* inner = Node::create();
+  inner->setContentSize(Size(10, 10));
+  inner->setPosition(10, 0);
+  inner->setRotation(90);  // clockwise
+  outer->addChild(inner);
+  // inner's local (10, 5): right edge middle, turned clockwise -> below the anchor.
+  Vec2 world = inner->convertToWorldSpace(Vec2(10, 5));
+  EXPECT_NEAR(world.x, 50 + 2 * 10, 1e-3);
+  EXPECT_NEAR(world.y, 60 - 2 * 5, 1e-3);
+  Vec2 back = inner->convertToNodeSpace(world);
+  EXPECT_NEAR(back.x, 10, 1e-3);
+  EXPECT_NEAR(back.y, 5, 1e-3);
+}
+
+TEST(NodeTest, LayersPositionByCornerButScaleAboutTheirCentre) {
+  HeadlessDriver driver;
+  Layer* layer = Layer::create();
+  EXPECT_EQ(layer->getContentSize(), Size(709, 1536));
+  layer->setScale(0.5f);
+  Rect box = layer->getBoundingBox();
+  EXPECT_NEAR(box.getMidX(), 354.5f, 1e-3);
+  EXPECT_NEAR(box.getMidY(), 768, 1e-3);
+  EXPECT_NEAR(box.size.width, 354.5f, 1e-3);
+}
+
+TEST(NodeTest, OpacityAndColourDoNotCascade) {
+  HeadlessDriver driver;
+  LayerColor* backdrop = LayerColor::create(Color4B(0, 0, 0, 200));
+  Node* window = Node::create();
+  backdrop->addChild(window);
+  backdrop->setOpacity(0);
+  backdrop->setColor(Color3B::GRAY);
+  EXPECT_EQ(window->getDisplayedOpacity(), 255);
+  EXPECT_EQ(window->getDisplayedColor(), Color3B::WHITE);
+  EXPECT_EQ(backdrop->getDisplayedOpacity(), 0);
+}
+
+TEST(NodeTest, VisitDrawsNegativeZChildrenThenSelfThenTheRestAndSkipsHidden) {
+  HeadlessDriver driver;
+  driver.renderer()->setRecordDraws(true);
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  LayerColor* back = LayerColor::create(Color4B(1, 0, 0, 255));
+  LayerColor* front = LayerColor::create(Color4B(2, 0, 0, 255));
+  LayerColor* below = LayerColor::create(Color4B(3, 0, 0, 255));
+  LayerColor* hidden = LayerColor::create(Color4B(4, 0, 0, 255));
+  hidden->setVisible(false);
+  scene->addChild(front, 2);
+  scene->addChild(back, 1);
+  back->addChild(below, -1);
+  scene->addChild(hidden, 3);
+  driver.tick();
+  std::vector<int> order;
+  for (const auto& r : driver.renderer()->solidRects()) order.push_back(r.color.r);
+  EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+  EXPECT_LT(below->getVisitOrder(), back->getVisitOrder());
+}
+
+}  // namespace
