@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/base/Log.h"
@@ -126,6 +127,8 @@ void Director::mainLoop(double dt) {
     if (fn) fn(static_cast<float>(dt));
   }
   std::erase_if(frameCallbacks_, [](const FrameCallback& c) { return !c.fn; });
+  // Sounds play in real time: the unscaled dt, and nothing while stopped.
+  AudioEngine::update(static_cast<float>(dt));
 
   scheduler_->update(dt);
   applySceneChange();

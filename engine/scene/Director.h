@@ -3,7 +3,7 @@
 //
 // One tick (mainLoop(dt)) does, in this order:
 //   1. runs everything posted to the engine-thread queue (EngineQueue.h);
-//   2. calls the frame callbacks (services such as audio; unscaled dt);
+//   2. calls the frame callbacks, then the audio engine (unscaled dt);
 //   3. advances the scheduler by dt (time scale applied there): actions,
 //      per-frame updates, timers;
 //   4. applies a pending scene change (see below);

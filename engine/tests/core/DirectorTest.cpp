@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "Recorder.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Actions.h"
@@ -195,6 +197,27 @@ TEST(DirectorTest, FrameCallbacksGetTheUnscaledTickTime) {
   Director::getInstance()->removeFrameCallback(id);
   driver.advance(1.0);
   EXPECT_NEAR(total, 1.0, 1e-4);
+}
+
+TEST(DirectorTest, SoundsFollowTheUnscaledTicksAndWaitWhileStopped) {
+  HeadlessDriver driver;
+  auto audio = std::make_shared<HeadlessAudio>();
+  audio->setClipLength("se/tap.mp3", 0.5f);
+  AudioEngine::setBackend(audio);
+  Director::getInstance()->getScheduler()->setTimeScale(4);
+  int id = AudioEngine::play2d("se/tap.mp3");
+  ASSERT_GE(id, 0);
+  bool finished = false;
+  AudioEngine::setFinishCallback(id, [&](int, const std::string&) { finished = true; });
+  driver.advance(0.25);
+  Director::getInstance()->stopAnimation();
+  driver.advance(5);
+  EXPECT_FALSE(finished);
+  Director::getInstance()->startAnimation();
+  driver.advance(0.25 + 1.0 / 60);  // the first tick after a restart counts 0
+  EXPECT_TRUE(finished);
+  AudioEngine::end();
+  AudioEngine::setBackend(nullptr);
 }
 
 struct ViewCase {
