@@ -1,6 +1,7 @@
 #include "TranslateManager.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "DataManager.h"
 #include "Utils.h"
@@ -70,6 +71,13 @@ std::string TranslateManager::getLvTitle(int level) const {
     }
   }
   return getString(Utils::format("player_title_%d", title));
+}
+
+engine::Vec2 TranslateManager::getPosition(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= _positions.size()) return engine::Vec2(0, 0);
+  std::vector<std::string> parts = Utils::split(_positions[index].asString(), ',');
+  auto part = [&parts](std::size_t i) { return i < parts.size() ? std::atoi(parts[i].c_str()) : 0; };
+  return engine::Vec2(static_cast<float>(part(0)), static_cast<float>(part(1)));
 }
 
 std::string TranslateManager::skillEntry(int i, const char* name) const {

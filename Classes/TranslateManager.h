@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/math/Vec2.h"
 
 class TranslateManager {
  public:
@@ -35,6 +36,8 @@ class TranslateManager {
   std::string getFontName() const;
 
   // --- Lookups no screen uses -----------------------------------------------
+  // Entry `index` of the position table ("x,y"), or (0, 0) past its end.
+  engine::Vec2 getPosition(int index) const;
   std::vector<std::string> getTrophieTitles() const;        // "trophie_title_0".."11"
   std::vector<std::string> getDailyMissionTitles() const;   // "daily_mission_title_0".."5"
   std::vector<std::string> getDailyMissionDetails() const;  // "daily_mission_detail_0".."5"

@@ -81,6 +81,8 @@ TEST_F(TranslateTest, TitleThresholdsAndSkillFormula) {
   EXPECT_EQ(t->getDailyMissionTitles().size(), 6u);
   EXPECT_EQ(t->getDailyMissionDetails()[5], "daily_mission_detail_5");
   EXPECT_EQ(t->getMissionDetail(3), "mission_3");
+  EXPECT_EQ(t->getPosition(0), engine::Vec2(0, 0));
+  EXPECT_EQ(t->getPosition(-1), engine::Vec2(0, 0));
   EXPECT_EQ(t->getActiveSkillName(0), "");
   EXPECT_EQ(t->getActiveSkillUnit(-1), "");
 
