@@ -20,6 +20,8 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace {
 
@@ -610,7 +612,9 @@ std::string notificationText(int id) {
   return TranslateManager::getInstance()->getString(indexed("android_push_%d", id));
 }
 
-void dispatchCloudLoaded() { engine::log("event cloudLoadSuccees"); }
+void dispatchCloudLoaded() {
+  engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("cloudLoadSuccees");
+}
 
 // Whether the file at `path` opens with the save key and its whole `params`
 // table reads back: a save database of this game, not a truncated or foreign one.

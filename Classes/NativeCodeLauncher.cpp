@@ -8,6 +8,8 @@
 #include "DataManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #if KAMBRI_HAVE_JNI
 #include "engine/platform/jni/JniHelper.h"
 #endif
@@ -69,7 +71,10 @@ std::map<std::string, int>& installedCache() {
   return cache;
 }
 
-void dispatchEvent(const char* name) { engine::log("event %s", name); }
+// Custom events without user data, delivered before this returns.
+void dispatchEvent(const char* name) {
+  engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
 
 void setCloudSaveTime(int time) { DataManager::getInstance()->setCloudSaveTime(time); }
 

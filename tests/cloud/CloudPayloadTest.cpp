@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "EventLog.h"
 #include "SaveStoreFixture.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Base64.h"
@@ -19,8 +20,11 @@ class CloudPayloadTest : public SaveStoreTest {
     previous_ = engine::setLogSink([this](const std::string& tag, const std::string& line) {
       if (tag.empty()) lines_.push_back(line);
     });
+    events_.emplace();
   }
   void TearDown() override {
+    events_.reset();
+    engine::Director::destroyInstance();
     engine::setLogSink(previous_);
     SaveStoreTest::TearDown();
   }
@@ -74,6 +78,7 @@ class CloudPayloadTest : public SaveStoreTest {
 
   std::vector<std::string> lines_;
   engine::LogSink previous_;
+  std::optional<EventLog> events_;
 };
 
 // Rows with many values, so that the file spans several pages.
@@ -100,9 +105,13 @@ TEST_F(CloudPayloadTest, LoadingAnotherDevicesPayloadReproducesItsFileAndValues)
   auto [payload, theirBytes] = payloadOfAnotherDevice(richSave());
   DataManager* store = playingStore({{"_coin", "5"}, {"_clearLevel", "3"}});
   ASSERT_NE(fileBytes(), theirBytes);
+  int coinSeenByListener = -1;
+  engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "cloudLoadSuccees", [&](engine::EventCustom*) { coinSeenByListener = DataManager::getInstance()->getCoin(); });
   takeLines();
 
   EXPECT_TRUE(store->cloudLoad(payload));
+  EXPECT_EQ(coinSeenByListener, 98765);
   EXPECT_EQ(fileBytes(), theirBytes);
   EXPECT_EQ(store->getCoin(), 98765);
   EXPECT_EQ(store->getClearLevel(), 88);
@@ -113,6 +122,20 @@ TEST_F(CloudPayloadTest, LoadingAnotherDevicesPayloadReproducesItsFileAndValues)
   EXPECT_EQ(lines.back(), "event cloudLoadSuccees");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "event cloudLoadSuccees"), 1);
   EXPECT_FALSE(fs::exists(dbPath() + ".incoming"));
+}
+
+TEST_F(CloudPayloadTest, AListenerMayRebuildTheStoreWhileTheLoadAnnouncesItself) {
+  auto [payload, theirBytes] = payloadOfAnotherDevice(richSave());
+  DataManager* store = playingStore({{"_coin", "5"}});
+  // As the cloud-save screen does: drop the store and build it again.
+  engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "cloudLoadSuccees", [](engine::EventCustom*) {
+        DataManager::destroyInstance();
+        DataManager::getInstance()->zeroLife();
+      });
+  EXPECT_TRUE(store->cloudLoad(payload));
+  EXPECT_EQ(DataManager::getInstance()->getCoin(), 98765);
+  EXPECT_EQ(fileBytes(), theirBytes);
 }
 
 TEST_F(CloudPayloadTest, AJournalLeftByTheOldFileIsNotPlayedIntoTheNewOne) {

@@ -9,6 +9,7 @@
 #include "NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/platform/jni/JavaVm.h"
 #include "engine/platform/jni/JniHelper.h"
 
@@ -71,6 +72,8 @@ void JvmTest::SetUp() {
   // The save store, which the cloud answers reach, lives in the scratch folder too.
   engine::FileUtils::getInstance().setWritablePath((home_ / "data").string());
   DataManager::destroyInstance();
+  driver_.emplace();
+  events_.emplace();
   // Start from empty callback slots and cache.
   NativeCodeLauncher::didCompleteInterstitial(false);
   NativeCodeLauncher::didCompleteShowMovie();
@@ -78,6 +81,8 @@ void JvmTest::SetUp() {
 }
 
 void JvmTest::TearDown() {
+  events_.reset();
+  driver_.reset();
   DataManager::destroyInstance();
   engine::FileUtils::getInstance().setWritablePath("");
   engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "reset", "()V");
@@ -115,4 +120,8 @@ bool jvmtest::waitForQueued(size_t count, std::chrono::milliseconds limit) {
   return true;
 }
 
-size_t jvmtest::drain() { return engine::EngineQueue::shared().drain(); }
+size_t jvmtest::drain() {
+  const size_t before = engine::EngineQueue::shared().pending();
+  engine::Director::getInstance()->mainLoop(1.0 / 60);
+  return before - engine::EngineQueue::shared().pending();
+}

@@ -8,11 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ActivityClass.h"
+#include "EventLog.h"
+#include "engine/testing/HeadlessDriver.h"
 #include "engine/base/Log.h"
 
 #define KAMBRI_TEST_CALLS_CLASS KAMBRI_ACTIVITY_PACKAGE_PATH "/EntryPointCalls"
@@ -50,6 +53,8 @@ std::vector<std::string> journal();
 // Waits until the engine queue holds at least `count` functions (the
 // stand-in answers from its own thread); false after a generous time-out.
 bool waitForQueued(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20));
+// One director tick: the engine thread runs what the queue holds. Returns
+// how many queued functions ran.
 size_t drain();
 
 }  // namespace jvmtest
@@ -67,4 +72,6 @@ class JvmTest : public ::testing::Test {
   static size_t drain() { return jvmtest::drain(); }
 
   std::filesystem::path home_;
+  std::optional<engine::HeadlessDriver> driver_;
+  std::optional<EventLog> events_;
 };

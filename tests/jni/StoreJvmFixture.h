@@ -23,11 +23,18 @@ class StoreJvmTest : public savetest::SaveStoreTest {
 <key>android_push_4</key><string>Come back and play!</string>
 </dict></plist>)");
     TranslateManager::getInstance()->load();
+    driver_.emplace();
+    events_.emplace();
   }
 
   void TearDown() override {
     engine::JniHelper::callStaticVoid(KAMBRI_STAND_IN_CLASS, "reset", "()V");
     engine::EngineQueue::shared().clear();
+    events_.reset();
+    driver_.reset();
     savetest::SaveStoreTest::TearDown();
   }
+
+  std::optional<engine::HeadlessDriver> driver_;
+  std::optional<EventLog> events_;
 };
