@@ -1,9 +1,12 @@
 // Desktop launcher.
 //
-//   kambri [--headless] [--frames N]
+//   kambri [--headless] [--frames N] [platform options]
 //
-// --headless  no window: the null renderer, ticks as fast as they run
+// --headless  no window: the null renderer, ticks as fast as they run;
+//             silent audio, links recorded instead of opened
 // --frames N  stop after N ticks (default: run until the director ends)
+// Platform options (--data-dir, --asset-path, --server-url,
+// --allow-insecure-http, --language): see engine/platform/PlatformOptions.h.
 //
 // Until the game's application object is linked in, the launcher runs an
 // empty scene so the loop, the clock and shutdown can be exercised.
@@ -13,9 +16,16 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/PlatformOptions.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -29,15 +39,20 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& out) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+  auto platform = engine::applyPlatformOptions(std::vector<std::string>(argv + 1, argv + argc));
+  for (const auto& error : platform.errors) engine::logTag("launcher", "%s", error.c_str());
+  if (!platform.errors.empty()) return false;
+  const auto& args = platform.remaining;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
     if (arg == "--headless") {
       out.headless = true;
-    } else if (arg == "--frames" && i + 1 < argc) {
+    } else if (arg == "--frames" && i + 1 < args.size()) {
       char* end = nullptr;
-      out.frames = std::strtol(argv[++i], &end, 10);
+      const char* value = args[++i].c_str();
+      out.frames = std::strtol(value, &end, 10);
       if (!end || *end != '\0' || out.frames < 0) {
-        engine::logTag("launcher", "--frames needs a whole number of ticks, got \"%s\"", argv[i]);
+        engine::logTag("launcher", "--frames needs a whole number of ticks, got \"%s\"", value);
         return false;
       }
     } else {
@@ -54,6 +69,10 @@ bool parse(int argc, char** argv, Options& out) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) return 2;
+  if (options.headless) {
+    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>());
+    engine::UrlOpener::setBackend(std::make_shared<engine::RecordingUrlOpener>());
+  }
 
   engine::Director* director = engine::Director::getInstance();
   engine::Application* app = engine::Application::getInstance();
@@ -96,5 +115,10 @@ int main(int argc, char** argv) {
   }
   engine::logTag("launcher", "stopped after %ld ticks", frame);
   engine::Director::destroyInstance();
+  // Stop the services: replies still in flight are dropped, unsaved
+  // settings are written.
+  engine::HttpClient::destroyInstance();
+  engine::AudioEngine::end();
+  engine::UserDefault::destroyInstance();
   return 0;
 }
