@@ -125,7 +125,7 @@ void ScrollAxis::update(float dt) {
     case Mode::Timed:
     case Mode::BounceBack: {
       elapsed_ += dt;
-      float t = std::min(1.0f, elapsed_ / duration_);
+      float t = elapsed_ + 1e-6 >= duration_ ? 1.0f : static_cast<float>(elapsed_ / duration_);
       float k = mode_ == Mode::Timed ? t : easeOutCubic(t);
       offset_ = from_ + (to_ - from_) * k;
       if (t >= 1) {

@@ -77,8 +77,8 @@ class ScrollAxis {
   // Timed scroll and bounce-back: from -> to over duration.
   float from_ = 0;
   float to_ = 0;
-  float elapsed_ = 0;
-  float duration_ = 0;
+  double elapsed_ = 0;  // double: 1200 ticks of 1/60 s must reach 20 s
+  double duration_ = 0;
   float speed_ = 0;  // coasting, points per second
 
   bool dragging_ = false;
