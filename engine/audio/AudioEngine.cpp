@@ -7,7 +7,6 @@
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 namespace engine {
 namespace {
@@ -28,25 +27,6 @@ struct Engine {
 Engine& engineState() {
   static Engine e;
   return e;
-}
-
-// The director ticks the engine through a frame callback. The callback
-// holds a guard whose destruction (the director dropped its callbacks, or
-// was destroyed) marks the engine as no longer ticked, so the next play
-// registers again with whichever director exists then.
-bool g_ticked = false;
-
-struct TickGuard {
-  ~TickGuard() { g_ticked = false; }
-};
-
-void ensureTicking() {
-  if (g_ticked) return;
-  Director* director = Director::peekInstance();
-  if (!director) return;  // no loop: whoever drives time calls update()
-  auto guard = std::make_shared<TickGuard>();
-  g_ticked = true;
-  director->addFrameCallback([guard](float dt) { AudioEngine::update(dt); });
 }
 
 AudioBackend& backend() {
@@ -78,7 +58,6 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
   // Ids wrap long before overflow would matter; -1 stays reserved.
   e.nextId = e.nextId == 0x7fffffff ? 0 : e.nextId + 1;
   e.copies[id] = Copy{path, false, {}};
-  ensureTicking();
   return id;
 }
 
@@ -119,7 +98,6 @@ void AudioEngine::resume(int id) {
   if (it == e.copies.end() || !it->second.paused) return;
   it->second.paused = false;
   backend().resume(id);
-  ensureTicking();
 }
 
 void AudioEngine::resumeAll() {
@@ -128,7 +106,6 @@ void AudioEngine::resumeAll() {
     copy.paused = false;
     backend().resume(id);
   }
-  ensureTicking();
 }
 
 bool AudioEngine::preload(const std::string& path) {

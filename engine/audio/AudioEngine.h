@@ -62,9 +62,8 @@ class AudioEngine {
   static int getPlayingAudioCount();
 
   // Advances the headless clock by `dt` seconds and reports copies that
-  // ended. While a director exists the engine registers itself as one of
-  // its frame callbacks on the first play, so every tick calls this with the
-  // unscaled dt; call it yourself only when no director runs.
+  // ended. The director calls it every tick with the unscaled dt; call it
+  // yourself only when no director ticks.
   static void update(float dt);
 
   // Stops everything (no callbacks), frees all decoded files and closes the
