@@ -12,6 +12,7 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() {
   removeAllActions();
   compact();
+  purgeDead();
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
@@ -28,8 +29,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     slot->paused = paused;
     order_.push_back(slot.get());
   } else if (slot->removed) {
-    // A node at the address of one destroyed during this tick; the element
-    // is still in order_ until compaction.
+    // A node at the address of a node that is gone; the element is still
+    // in order_ until purged.
     slot->removed = false;
     slot->paused = paused;
     slot->target = target;
@@ -44,14 +45,21 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->startWithTarget(target);
 }
 
+void ActionManager::markDirty(Element& e) {
+  if (e.dirty) return;
+  e.dirty = true;
+  dirty_.push_back(&e);
+}
+
 void ActionManager::removeSlot(Element& e, size_t index) {
   Slot& s = e.slots[index];
   if (s.removed) return;
   s.removed = true;
   --e.live;
-  needsCompact_ = true;
+  markDirty(e);
   s.action->cancelled_ = true;
-  s.action->stop();
+  Action* action = s.action;  // stop() may run code that adds slots
+  action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -73,8 +81,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   if (it == elements_.end()) return;
   Element& e = *it->second;
   for (size_t i = 0; i < e.slots.size(); ++i) removeSlot(e, i);
-  e.removed = true;
-  needsCompact_ = true;
+  markDirty(e);
   compact();
 }
 
@@ -101,9 +108,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActions() {
   for (auto& [target, e] : elements_) {
     for (size_t i = 0; i < e->slots.size(); ++i) removeSlot(*e, i);
-    e->removed = true;
+    markDirty(*e);
   }
-  needsCompact_ = true;
   compact();
 }
 
@@ -145,6 +151,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(double dt) {
+  if (dead_ > 0) purgeDead();
   ++updating_;
   // Elements and slots appended during the loop are fresh and wait a tick.
   const size_t count = order_.size();
@@ -175,23 +182,33 @@ void ActionManager::update(double dt) {
 }
 
 void ActionManager::compact() {
-  if (!needsCompact_ || updating_ > 0) return;
-  needsCompact_ = false;
+  if (updating_ > 0 || dirty_.empty()) return;
+  std::vector<Element*> dirty;
+  dirty.swap(dirty_);
   std::vector<Action*> released;
-  for (auto& [target, ep] : elements_) {
-    Element& e = *ep;
-    auto& slots = e.slots;
+  for (Element* e : dirty) {
+    e->dirty = false;
+    auto& slots = e->slots;
     for (const Slot& s : slots)
       if (s.removed) released.push_back(s.action);
     slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }), slots.end());
-    if (slots.empty()) e.removed = true;
+    if (slots.empty() && !e->removed) {
+      e->removed = true;
+      ++dead_;
+    }
   }
-  order_.erase(std::remove_if(order_.begin(), order_.end(), [](const Element* e) { return e->removed; }),
-               order_.end());
-  std::erase_if(elements_, [](const auto& kv) { return kv.second->removed; });
+  if (dead_ > 64 && dead_ * 2 > order_.size()) purgeDead();
   // Released last: an action's destructor may release a node whose
   // destructor comes back here.
   for (Action* a : released) a->release();
+}
+
+void ActionManager::purgeDead() {
+  if (updating_ > 0) return;
+  dead_ = 0;
+  order_.erase(std::remove_if(order_.begin(), order_.end(), [](const Element* e) { return e->removed && !e->dirty; }),
+               order_.end());
+  std::erase_if(elements_, [](const auto& kv) { return kv.second->removed && !kv.second->dirty; });
 }
 
 }  // namespace engine

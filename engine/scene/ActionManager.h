@@ -56,18 +56,24 @@ class ActionManager : public Ref {
     Node* target = nullptr;
     bool paused = false;
     bool removed = false;
+    bool dirty = false;  // has removed slots waiting for compaction
     size_t live = 0;
     std::vector<Slot> slots;
   };
   Element* find(const Node* target) const;
   void removeSlot(Element& e, size_t index);
+  void markDirty(Element& e);
+  // Drops removed slots of dirty elements (and dead elements when many).
   void compact();
+  // Forgets dead elements: O(elements), so run only now and then.
+  void purgeDead();
 
   std::unordered_map<const Node*, std::unique_ptr<Element>> elements_;
   std::vector<Element*> order_;
   std::vector<Element*> freshElements_;
+  std::vector<Element*> dirty_;
+  size_t dead_ = 0;
   int updating_ = 0;
-  bool needsCompact_ = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,10 @@ Scheduler::TargetEntry& Scheduler::ensureEntry(void* target, bool paused) {
     slot = std::make_unique<TargetEntry>();
     slot->target = target;
     slot->paused = paused;
+  } else if (slot->liveTimers == 0 && !(slot->hasUpdate && !slot->updateRemoved)) {
+    // Nothing live: the state may be left over from an object that was at
+    // this address before.
+    slot->paused = paused;
   }
   return *slot;
 }
@@ -50,6 +54,12 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
   ++entry.liveTimers;
 }
 
+void Scheduler::markDirty(TargetEntry& entry) {
+  if (entry.dirty) return;
+  entry.dirty = true;
+  dirty_.push_back(&entry);
+}
+
 void Scheduler::unschedule(const std::string& key, void* target) {
   TargetEntry* entry = entryFor(target);
   if (!entry) return;
@@ -57,11 +67,11 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     if (!t->removed && t->key == key) {
       t->removed = true;
       --entry->liveTimers;
-      needsCompact_ = true;
+      markDirty(*entry);
       break;
     }
   }
-  if (updating_ == 0) compact();
+  compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -78,36 +88,33 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
   if (!callback || !target) return;
   TargetEntry& entry = ensureEntry(target, paused);
   if (entry.hasUpdate && !entry.updateRemoved) return;
-  if (entry.hasUpdate && entry.updateRemoved) {
-    // Re-added before the removal was compacted: take it out of the order first.
-    updateOrder_.erase(std::find(updateOrder_.begin(), updateOrder_.end(), &entry));
-  }
   entry.hasUpdate = true;
   entry.updateRemoved = false;
   entry.updateFresh = updating_ > 0;
   if (entry.updateFresh) freshUpdates_.push_back(&entry);
+  if (entry.priority != priority) resortUpdates_ = true;
   entry.priority = priority;
   entry.update = std::move(callback);
+  if (entry.inUpdateOrder) return;  // still listed from before: keeps its place
+  entry.inUpdateOrder = true;
+  if (updating_ > 0 || ordersDirty_) {
+    // Inserting before the update cursor would shift it; append and sort later.
+    updateOrder_.push_back(&entry);
+    resortUpdates_ = true;
+    return;
+  }
   // Stable: after every entry of lower or equal priority.
   auto pos = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), priority,
                               [](int p, const TargetEntry* e) { return p < e->priority; });
-  if (updating_ > 0) {
-    // Inserting before the update cursor would shift it; append instead and
-    // let compaction restore the order.
-    updateOrder_.push_back(&entry);
-    needsCompact_ = true;
-    resortUpdates_ = true;
-  } else {
-    updateOrder_.insert(pos, &entry);
-  }
+  updateOrder_.insert(pos, &entry);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
   TargetEntry* entry = entryFor(target);
   if (!entry || !entry->hasUpdate || entry->updateRemoved) return;
   entry->updateRemoved = true;
-  needsCompact_ = true;
-  if (updating_ == 0) compact();
+  markDirty(*entry);
+  compact();
 }
 
 bool Scheduler::hasUpdate(const void* target) const {
@@ -125,8 +132,8 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     }
   }
   if (entry->hasUpdate) entry->updateRemoved = true;
-  needsCompact_ = true;
-  if (updating_ == 0) compact();
+  markDirty(*entry);
+  compact();
 }
 
 void Scheduler::unscheduleAll() {
@@ -134,9 +141,10 @@ void Scheduler::unscheduleAll() {
     for (auto& t : entry->timers) t->removed = true;
     entry->liveTimers = 0;
     if (entry->hasUpdate) entry->updateRemoved = true;
+    markDirty(*entry);
   }
-  needsCompact_ = true;
-  if (updating_ == 0) compact();
+  compact();
+  purgeEmpty();
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -168,7 +176,7 @@ void Scheduler::runTimer(TargetEntry& entry, Timer& timer, double dt) {
       // Free the key before the call so the callback can schedule it again.
       timer.removed = true;
       --entry.liveTimers;
-      needsCompact_ = true;
+      markDirty(entry);
     }
     // The callback may unschedule this timer (or all of the target's); the
     // Timer object stays alive until compaction, after the loop.
@@ -179,6 +187,10 @@ void Scheduler::runTimer(TargetEntry& entry, Timer& timer, double dt) {
 }
 
 void Scheduler::update(double dt) {
+  if (empty_ > 0)
+    purgeEmpty();
+  else if (ordersDirty_ || resortUpdates_)
+    cleanOrders();
   dt *= timeScale_;
   elapsed_ += dt;
   ++updating_;
@@ -188,7 +200,7 @@ void Scheduler::update(double dt) {
   // entries are marked fresh and skipped.
   for (size_t i = 0; i < updateOrder_.size(); ++i) {
     TargetEntry* e = updateOrder_[i];
-    if (e->updateRemoved || e->updateFresh || e->paused) continue;
+    if (!e->hasUpdate || e->updateRemoved || e->updateFresh || e->paused) continue;
     Callback fn = e->update;  // the callback may unschedule itself
     fn(static_cast<float>(dt));
   }
@@ -215,42 +227,66 @@ void Scheduler::update(double dt) {
 }
 
 void Scheduler::compact() {
-  if (!needsCompact_ || updating_ > 0) return;
-  needsCompact_ = false;
-  for (auto& [target, entry] : entries_) {
-    auto& timers = entry->timers;
+  if (updating_ > 0) return;
+  std::vector<TargetEntry*> dirty;
+  dirty.swap(dirty_);
+  for (TargetEntry* e : dirty) {
+    e->dirty = false;
+    auto& timers = e->timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }),
                  timers.end());
-    if (entry->updateRemoved) {
-      entry->hasUpdate = false;
-      entry->updateRemoved = false;
-      entry->update = nullptr;
+    if (timers.empty() && e->inTimerOrder) ordersDirty_ = true;
+    if (e->updateRemoved) {
+      e->hasUpdate = false;
+      e->updateRemoved = false;
+      e->update = nullptr;
+      ordersDirty_ = true;
     }
+    if (e->timers.empty() && !e->hasUpdate) ++empty_;
   }
-  timerOrder_.erase(std::remove_if(timerOrder_.begin(), timerOrder_.end(),
-                                   [](TargetEntry* e) {
-                                     if (!e->timers.empty()) return false;
-                                     e->inTimerOrder = false;
-                                     return true;
-                                   }),
-                    timerOrder_.end());
-  updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
-                                    [](const TargetEntry* e) { return !e->hasUpdate; }),
-                     updateOrder_.end());
+  // Clean-ups of many targets (a scene torn down) pay once, not per target.
+  if (empty_ > 64 && empty_ * 2 > entries_.size()) purgeEmpty();
+}
+
+void Scheduler::cleanOrders() {
+  if (updating_ > 0) return;
+  if (ordersDirty_) {
+    ordersDirty_ = false;
+    timerOrder_.erase(std::remove_if(timerOrder_.begin(), timerOrder_.end(),
+                                     [](TargetEntry* e) {
+                                       if (!e->timers.empty()) return false;
+                                       e->inTimerOrder = false;
+                                       return true;
+                                     }),
+                      timerOrder_.end());
+    updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
+                                      [](TargetEntry* e) {
+                                        if (e->hasUpdate) return false;
+                                        e->inUpdateOrder = false;
+                                        return true;
+                                      }),
+                       updateOrder_.end());
+  }
   if (resortUpdates_) {
     resortUpdates_ = false;
     std::stable_sort(updateOrder_.begin(), updateOrder_.end(),
                      [](const TargetEntry* a, const TargetEntry* b) { return a->priority < b->priority; });
   }
+}
+
+void Scheduler::purgeEmpty() {
+  if (updating_ > 0 || purging_) return;
+  purging_ = true;
+  compact();
+  cleanOrders();
+  empty_ = 0;
   // Entries with nothing left are dropped; whoever schedules again passes
   // the pause state anew.
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    TargetEntry* e = it->second.get();
-    if (e->timers.empty() && !e->hasUpdate)
-      it = entries_.erase(it);
-    else
-      ++it;
-  }
+  std::erase_if(entries_, [](const auto& kv) {
+    const TargetEntry* e = kv.second.get();
+    return e->timers.empty() && !e->hasUpdate && !e->dirty && !e->inTimerOrder && !e->inUpdateOrder;
+  });
+  purging_ = false;
 }
 
 }  // namespace engine

@@ -108,6 +108,8 @@ class Scheduler : public Ref {
     std::vector<std::unique_ptr<Timer>> timers;
     size_t liveTimers = 0;
     bool inTimerOrder = false;
+    bool inUpdateOrder = false;
+    bool dirty = false;  // has removed timers or a removed update
     // Per-frame update.
     bool hasUpdate = false;
     bool updateRemoved = false;
@@ -119,7 +121,13 @@ class Scheduler : public Ref {
   TargetEntry* entryFor(const void* target) const;
   TargetEntry& ensureEntry(void* target, bool paused);
   void runTimer(TargetEntry& entry, Timer& timer, double dt);
+  void markDirty(TargetEntry& entry);
+  // Drops what was removed from dirty entries (and empty entries when many).
   void compact();
+  // Forgets empty entries: O(targets), so run only now and then.
+  void purgeEmpty();
+  // Drops finished entries from the two run orders.
+  void cleanOrders();
 
   std::unordered_map<const void*, std::unique_ptr<TargetEntry>> entries_;
   std::vector<TargetEntry*> timerOrder_;   // targets with timers, in first-scheduled order
@@ -129,8 +137,11 @@ class Scheduler : public Ref {
   std::function<void(double)> actionStep_;
   float timeScale_ = 1.0f;
   double elapsed_ = 0;
+  std::vector<TargetEntry*> dirty_;
+  size_t empty_ = 0;
+  bool ordersDirty_ = false;
+  bool purging_ = false;
   int updating_ = 0;
-  bool needsCompact_ = false;
   bool resortUpdates_ = false;
 };
 

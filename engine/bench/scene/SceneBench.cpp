@@ -74,4 +74,22 @@ void BM_TickBusyScene(benchmark::State& state) {
 
 BENCHMARK(BM_TickBusyScene)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Leaving a busy scene: every node exits and is cleaned up (actions,
+// timers, listeners), then the scene is freed.
+void BM_ReplaceBusyScene(benchmark::State& state) {
+  const int nodes = static_cast<int>(state.range(0));
+  long timerCalls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessDriver driver;
+    driver.runWithScene(buildScene(nodes, &timerCalls));
+    driver.tick();
+    Director::getInstance()->replaceScene(Scene::create());
+    state.ResumeTiming();
+    driver.tick();
+  }
+}
+
+BENCHMARK(BM_ReplaceBusyScene)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
