@@ -21,6 +21,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/EngineQueue.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformOptions.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   // Stop the services: replies still in flight are dropped, unsaved
   // settings are written.
   engine::HttpClient::destroyInstance();
+  engine::EngineQueue::shared().clear();
   engine::AudioEngine::end();
   engine::UserDefault::destroyInstance();
   return 0;
