@@ -11,9 +11,13 @@
 // getChildByTag / getChildByName return the first match in that order.
 //
 // Life cycle (the order is a contract):
-//   addChild to a running parent   -> child->onEnter() at once, inside addChild;
-//                                     onEnter runs the node's own first, then
-//                                     its children's (parent before child).
+//   addChild to a running parent   -> child->onEnter() at once, inside addChild.
+//                                     Node::onEnter marks the node running and
+//                                     starts its actions, timers and listeners,
+//                                     then enters its children; an override
+//                                     that calls Node::onEnter first therefore
+//                                     runs its own steps after its children
+//                                     have entered.
 //   removeChild / removeFromParent -> child->onExit() at once, while the child
 //                                     is still attached (getParent() set);
 //                                     onExit: the node's override runs its own

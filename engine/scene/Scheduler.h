@@ -7,8 +7,9 @@
 //   2. per-frame updates by priority (negative, 0, positive),
 //   3. keyed timers (repeating or one-shot), target by target in the order
 //      the targets first scheduled something, timers in scheduling order.
-// Callbacks receive the scaled dt (timers: the scaled time since their last
-// call). Anything scheduled during update() starts counting at the next tick.
+// Updates receive the scaled dt; timers receive their interval (the delay on
+// a delayed first call, the scaled dt for every-tick timers). Anything
+// scheduled during update() starts counting at the next tick.
 //
 // Keyed timers, per (target, key):
 //   - At most one pending timer. Scheduling a key that is still pending keeps

@@ -121,6 +121,17 @@ TEST(DirectorTest, AReplaceDuringAFadeWaitsForItsEnd) {
   EXPECT_EQ(log, (Log{"enter:loading", "enter:play", "exit:loading", "exit:play", "enter:home"}));
 }
 
+TEST(DirectorTest, ShuttingDownMidFadeExitsBothScenes) {
+  Log log;
+  {
+    HeadlessDriver driver;
+    driver.runWithScene(RecScene::create("loading", &log));
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, RecScene::create("play", &log)));
+    driver.advance(0.5);
+  }
+  EXPECT_EQ(log, (Log{"enter:loading", "enter:play", "exit:loading", "exit:play"}));
+}
+
 TEST(DirectorTest, CrossFadeDrawsBothScenesWithTheIncomingFadingIn) {
   HeadlessDriver driver;
   driver.renderer()->setRecordDraws(true);

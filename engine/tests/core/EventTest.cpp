@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
@@ -198,6 +200,76 @@ TEST_F(EventTest, BackKeyReachesKeyboardListenersOnRelease) {
   driver.pressBack();
   driver.pressKey(EventKeyboard::KeyCode::KEY_A);
   EXPECT_EQ(log, (std::vector<std::string>{"back", "other"}));
+}
+
+TEST_F(EventTest, KeysGoTopmostFirstUntilOneStopsThem) {
+  Node* window = add(scene, 10);
+  for (auto [node, name, stops] : {std::tuple{static_cast<Node*>(scene), "scene", false},
+                                   std::tuple{window, "window", true}}) {
+    auto* k = EventListenerKeyboard::create();
+    k->onKeyReleased = [this, name = std::string(name), stops = stops](EventKeyboard::KeyCode, Event* e) {
+      log.push_back(name);
+      if (stops) e->stopPropagation();
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(k, node);
+  }
+  driver.pressBack();
+  EXPECT_EQ(log, (std::vector<std::string>{"window"}));
+}
+
+TEST_F(EventTest, FixedPriorityListenersGoAroundTheSceneGraphOnes) {
+  listen(add(scene), "graph", true, false);
+  for (int priority : {5, -5}) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this, priority](Touch*, Event*) {
+      log.push_back("fixed" + std::to_string(priority));
+      return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(l, priority);
+  }
+  driver.touchDown({0, 0});
+  EXPECT_EQ(log, (std::vector<std::string>{"fixed-5", "graph:began", "fixed5"}));
+}
+
+TEST_F(EventTest, CancellingTheViewsTouchesReachesTheClaimers) {
+  listen(add(scene), "n", true, true);
+  driver.touchDown({0, 0});
+  driver.view()->cancelAllTouches();
+  driver.touchUp({0, 0});  // no longer down: ignored
+  EXPECT_EQ(log, (std::vector<std::string>{"n:began", "n:cancelled"}));
+}
+
+// A listener class that installs its own handlers (a gesture recogniser).
+class TapRecognizer : public EventListenerTouchOneByOne {
+ public:
+  static TapRecognizer* create(int* taps) {
+    auto* r = new TapRecognizer();
+    r->taps_ = taps;
+    r->init();
+    r->autorelease();
+    return r;
+  }
+  bool init() override {
+    onTouchBegan = [](Touch*, Event*) { return true; };
+    onTouchEnded = [this](Touch* t, Event*) {
+      if (t->getLocation().distance(t->getStartLocation()) < 10) ++*taps_;
+    };
+    return true;
+  }
+  bool checkAvailable() override { return taps_ != nullptr; }
+  TapRecognizer* clone() override { return create(taps_); }
+
+ private:
+  int* taps_ = nullptr;
+};
+
+TEST_F(EventTest, SubclassedTouchListenersInstallTheirOwnHandlers) {
+  int taps = 0;
+  dispatcher->addEventListenerWithSceneGraphPriority(TapRecognizer::create(&taps), add(scene));
+  dispatcher->addEventListenerWithSceneGraphPriority(TapRecognizer::create(nullptr), add(scene));  // refused
+  driver.tap({3, 3});
+  driver.drag({0, 0}, {50, 0}, 2);
+  EXPECT_EQ(taps, 1);
 }
 
 // --- custom events ----------------------------------------------------------------

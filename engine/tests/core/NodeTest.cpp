@@ -153,6 +153,44 @@ TEST(NodeTest, ActionsAndTimersOfADetachedNodeWaitUntilItEnters) {
   EXPECT_EQ(fired, 1);
 }
 
+TEST(NodeTest, RemovalWithoutCleanupPausesAndReaddingResumes) {
+  HeadlessDriver driver;
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  RefPtr<Node> node = Node::create();
+  scene->addChild(node.get());
+  node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+  driver.advance(0.5);
+  node->removeFromParentAndCleanup(false);
+  driver.advance(5);
+  EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  scene->addChild(node.get());
+  driver.advance(0.5);
+  EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
+}
+
+TEST(NodeTest, MemberFunctionTimersAreKeyedByTheFunction) {
+  HeadlessDriver driver;
+  struct Splash : Scene {
+    int started = 0, other = 0;
+    void gameStart(float) { ++started; }
+    void tickOther(float) { ++other; }
+  };
+  auto* splash = new Splash();
+  splash->init();
+  splash->autorelease();
+  driver.runWithScene(splash);
+  splash->scheduleOnce(&Splash::gameStart, 1.5f);
+  splash->scheduleOnce(&Splash::gameStart, 0.1f);  // pending: dropped
+  splash->schedule(&Splash::tickOther, 0.5f);
+  driver.advance(1.0);
+  splash->unschedule(&Splash::tickOther);
+  driver.advance(1.0);
+  EXPECT_EQ(splash->started, 1);
+  EXPECT_EQ(splash->other, 2);
+}
+
 TEST(NodeTest, BoundingBoxUsesAnchorScaleAndRotationInParentSpace) {
   HeadlessDriver driver;
   Node* n = Node::create();
