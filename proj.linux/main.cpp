@@ -5,6 +5,7 @@
 // --headless  no window: the null renderer, ticks as fast as they run;
 //             silent audio, links recorded instead of opened
 // --frames N  stop after N ticks (default: run until the director ends)
+// --no-java   without the Java VM hosting the desktop activity (DesktopJava.h)
 // Platform options (--data-dir, --asset-path, --server-url,
 // --allow-insecure-http, --language): see engine/platform/PlatformOptions.h.
 //
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopJava.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
@@ -56,6 +58,8 @@ bool parse(int argc, char** argv, Options& out) {
         engine::logTag("launcher", "--frames needs a whole number of ticks, got \"%s\"", value);
         return false;
       }
+    } else if (arg == "--no-java" || arg.rfind("--java-option=", 0) == 0) {
+      // DesktopJava.cpp reads these.
     } else {
       // Options the launcher does not know yet (for example --screenshot)
       // are left to the parts that will handle them.
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
     engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>());
     engine::UrlOpener::setBackend(std::make_shared<engine::RecordingUrlOpener>());
   }
+  startDesktopJava(argc, argv);
 
   engine::Director* director = engine::Director::getInstance();
   engine::Application* app = engine::Application::getInstance();

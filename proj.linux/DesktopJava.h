@@ -1,0 +1,21 @@
+#pragma once
+// The desktop stand-in of the phone's Java activity, hosted in a Java VM
+// inside the launcher's process.
+//
+//   --no-java             run without it: every call into the activity then
+//                         takes its default (false, "" or nothing)
+//   --java-option=OPT     one more VM option, e.g. -Dkambri.movie=abandoned
+//                         (repeatable; see StandIn.java for the settings)
+//
+// The activity's jar is the one the build made, or $KAMBRI_ACTIVITY_JAR.
+// The services keep their files in "activity/" under the writable folder.
+
+// Starts the VM and binds the activity's native methods, unless --no-java is
+// given or no JDK or jar can be found (one log line says which). Call on the
+// engine thread, after the writable folder is set and before the game
+// starts. Returns whether the activity is reachable.
+bool startDesktopJava(int argc, char** argv);
+
+// Drops the activity's pending answers so that none arrives while the
+// process ends. Runs by itself at exit; calling it earlier is harmless.
+void stopDesktopJava();
