@@ -216,6 +216,11 @@ void HttpClient::setCaBundle(const std::string& path) {
   settings_.caBundle = path;
 }
 
+void HttpClient::setTransportForTests(Transport transport) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fake_ = std::move(transport);
+}
+
 size_t HttpClient::pendingCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return queue_.size() + running_;
@@ -253,6 +258,16 @@ void HttpClient::send(HttpRequest request) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_) {
     deliver(request, refused(request, HttpResult::CANCELLED, "client shut down"));
+    return;
+  }
+  if (fake_) {
+    runOnEngineThread([fake = fake_, req = std::move(request)] {
+      HttpResponse r = fake(req);
+      r.url = req.url;
+      r.tag = req.tag;
+      r.succeeded = r.result == HttpResult::OK;
+      if (req.callback) req.callback(r);
+    });
     return;
   }
   queue_.push_back(Job{std::move(request), std::move(settings)});

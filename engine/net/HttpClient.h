@@ -100,6 +100,13 @@ class HttpClient {
   // Requests queued or running (for tests and diagnostics).
   size_t pendingCount() const;
 
+  // A fake transport for tests of code above the client: while one is set,
+  // every request that passes the URL rules is answered by `transport`
+  // (called on the engine thread, at the drain that delivers the reply)
+  // instead of the network. nullptr restores the network.
+  using Transport = std::function<HttpResponse(const HttpRequest&)>;
+  void setTransportForTests(Transport transport);
+
   // Millisecond forms for tests that cannot wait whole seconds.
   void setTimeoutForConnectMs(long ms);
   void setTimeoutForRequestMs(long ms);
@@ -134,6 +141,7 @@ class HttpClient {
   size_t running_ = 0;
   bool stopping_ = false;
   Settings settings_;
+  Transport fake_;
 };
 
 // The app server's base URL without a trailing '/': the launcher's

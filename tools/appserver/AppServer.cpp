@@ -94,20 +94,22 @@ void AppServer::installRoutes() {
   // Server time check. The query is the device's time; the reply carries ours.
   s.Get("/ntpjson/", [this](const httplib::Request& req, httplib::Response& res) {
     count("/ntpjson/", rawQuery(req));
-    res.set_content("{\"st\": " + std::to_string(now()) + "}", "application/json");
+    std::string body = "{\"st\": " + std::to_string(now()) + "}";
+    if (!applyScript("/ntpjson/", body, "application/json", res)) res.set_content(body, "application/json");
   });
 
   // House-advertisement feed; the query is the installation's start count.
   s.Get("/kambri/info.php", [this](const httplib::Request& req, httplib::Response& res) {
     count("/kambri/info.php", rawQuery(req));
     bool ok = false;
-    std::string feed = readFile(options_.fixturesDir + "/feed.json", ok);
+    std::string feed = readFile(options_.feedFile.empty() ? options_.fixturesDir + "/feed.json" : options_.feedFile, ok);
+    replaceAll(feed, "{{base}}", baseUrl());
+    if (applyScript("/kambri/info.php", feed, "application/json", res)) return;
     if (!ok) {
       res.status = 500;
       res.set_content("{\"error\": \"no feed fixture\"}", "application/json");
       return;
     }
-    replaceAll(feed, "{{base}}", baseUrl());
     res.set_content(feed, "application/json");
   });
 
@@ -121,13 +123,16 @@ void AppServer::installRoutes() {
     }
     bool ok = false;
     std::string data = readFile(options_.fixturesDir + "/images/" + name, ok);
+    bool jpeg = name.ends_with(".jpg") || name.ends_with(".jpeg");
+    std::string type = jpeg ? "image/jpeg" : name.ends_with(".png") ? "image/png" : "application/octet-stream";
+    if (applyScript("/kambri/images/" + name, data, type, res) || applyScript("/kambri/images/*", data, type, res))
+      return;
     if (!ok) {
       res.status = 404;
       res.set_content("not found", "text/plain");
       return;
     }
-    bool jpeg = name.ends_with(".jpg") || name.ends_with(".jpeg");
-    res.set_content(data, jpeg ? "image/jpeg" : name.ends_with(".png") ? "image/png" : "application/octet-stream");
+    res.set_content(data, type);
   });
 
   if (!options_.testRoutes) return;
@@ -147,10 +152,7 @@ void AppServer::installRoutes() {
 
   s.Get(R"(/test/slow/(\d{1,5}))", [this](const httplib::Request& req, httplib::Response& res) {
     count("/test/slow", rawQuery(req));
-    int ms = std::min(std::stoi(req.matches[1]), 10000);
-    // In small steps, so that stopping the server does not wait for it.
-    for (int waited = 0; waited < ms && !stopping_; waited += 10)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pause(std::min(std::stoi(req.matches[1]), 10000));
     res.set_content("slow reply", "text/plain");
   });
 
@@ -193,6 +195,50 @@ void AppServer::installRoutes() {
     res.status = std::stoi(req.matches[1]);
     res.set_content("status " + std::to_string(res.status), "text/plain");
   });
+}
+
+void AppServer::script(const std::string& route, ScriptedReply reply) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scripts_[route] = std::move(reply);
+}
+
+void AppServer::clearScripts() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scripts_.clear();
+}
+
+std::optional<ScriptedReply> AppServer::scriptFor(const std::string& route) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = scripts_.find(route);
+  if (it == scripts_.end()) return std::nullopt;
+  return it->second;
+}
+
+void AppServer::pause(int ms) const {
+  // In small steps, so that stopping the server does not wait for it.
+  for (int waited = 0; waited < ms && !stopping_; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool AppServer::applyScript(const std::string& route, const std::string& usualBody, const std::string& type,
+                            httplib::Response& res) {
+  auto scripted = scriptFor(route);
+  if (!scripted) return false;
+  pause(scripted->delayMs);
+  std::string body = scripted->body ? *scripted->body : usualBody;
+  replaceAll(body, "{{base}}", baseUrl());
+  res.status = scripted->status;
+  if (scripted->dropConnection) {
+    // Announce the whole length, send half, then fail the stream.
+    size_t half = body.size() / 2;
+    res.set_content_provider(body.size() + 1, type, [body, half](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset < half) return sink.write(body.data() + offset, half - offset);
+      return false;
+    });
+    return true;
+  }
+  res.set_content(body, type);
+  return true;
 }
 
 int AppServer::start() {

@@ -10,20 +10,25 @@
 // /test/headers (the request's headers as JSON), /test/slow/<ms>,
 // /test/bytes/<n>, /test/chunked/<n>, /test/rendezvous/<n> and
 // /test/status/<code>, for the HTTP client's tests.
+//
+// Tests can script the real routes: another status, another body, a delay,
+// or a connection dropped in the middle of the body (see ScriptedReply).
 
 #include <atomic>
 #include <condition_variable>
-#include <vector>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace kambri {
@@ -31,11 +36,21 @@ namespace kambri {
 struct AppServerOptions {
   int port = 0;  // 0: any free port
   std::string fixturesDir;
+  // The feed served instead of <fixturesDir>/feed.json, when not empty.
+  std::string feedFile;
   bool testRoutes = false;
   // The server's clock (Unix seconds); the real one when empty.
   std::function<int64_t()> clock;
   // Log each request on standard error.
   bool verbose = false;
+};
+
+// How a scripted route answers instead of its usual reply.
+struct ScriptedReply {
+  int status = 200;
+  std::optional<std::string> body;  // the usual body when empty ({{base}} is filled in)
+  int delayMs = 0;                  // wait before answering
+  bool dropConnection = false;      // send half a body, then close
 };
 
 class AppServer {
@@ -57,9 +72,19 @@ class AppServer {
   int requestCount(const std::string& route) const;
   std::string lastQuery(const std::string& route) const;
 
+  // Scripts a route: "/ntpjson/", "/kambri/info.php", "/kambri/images/<name>"
+  // or "/kambri/images/*" (every picture). Thread-safe; applies to requests
+  // that arrive afterwards.
+  void script(const std::string& route, ScriptedReply reply);
+  void clearScripts();
+
  private:
   void installRoutes();
   void count(const std::string& route, const std::string& query);
+  std::optional<ScriptedReply> scriptFor(const std::string& route) const;
+  // Applies a script to `res`; true when the script replaced the reply.
+  bool applyScript(const std::string& route, const std::string& usualBody, const std::string& type, httplib::Response& res);
+  void pause(int ms) const;
   int64_t now() const;
 
   AppServerOptions options_;
@@ -70,6 +95,7 @@ class AppServer {
   mutable std::mutex mutex_;
   std::map<std::string, int> counts_;
   std::map<std::string, std::string> lastQueries_;
+  std::map<std::string, ScriptedReply> scripts_;
   int rendezvousInside_ = 0;
   std::condition_variable rendezvousWake_;
 };

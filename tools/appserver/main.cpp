@@ -1,6 +1,6 @@
 // kambri-appserver: the local app server for playing and testing.
 //
-//   kambri-appserver [--port N] [--fixtures DIR] [--verbose]
+//   kambri-appserver [--port N] [--fixtures DIR] [--feed FILE] [--verbose]
 //
 // --port 0 picks a free port. Once listening it prints one line,
 // "listening on http://127.0.0.1:<port>", and flushes it, so that a script
@@ -23,7 +23,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: kambri-appserver [--port N] [--fixtures DIR] [--verbose] [--test-routes]\n");
+  std::fprintf(stderr, "usage: kambri-appserver [--port N] [--fixtures DIR] [--feed FILE] [--verbose] [--test-routes]\n");
   return 2;
 }
 
@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
       options.port = static_cast<int>(port);
     } else if (arg == "--fixtures" && i + 1 < argc) {
       options.fixturesDir = argv[++i];
+    } else if (arg == "--feed" && i + 1 < argc) {
+      options.feedFile = argv[++i];
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--test-routes") {

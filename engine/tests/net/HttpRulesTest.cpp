@@ -89,3 +89,43 @@ TEST(HttpRulesTest, AppServerUrlComesFromOverrideThenEnvironmentThenBuild) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(HttpFakeTransportTest, AnswersOnTheEngineThreadAfterTheUrlRules) {
+  EngineQueue::shared().clear();
+  auto& client = HttpClient::getInstance();
+  std::vector<std::string> seen;
+  client.setTransportForTests([&](const HttpRequest& req) {
+    seen.push_back(req.url + " " + (req.headers.empty() ? "" : req.headers[0]));
+    HttpResponse r;
+    r.result = HttpResult::OK;
+    r.status = 200;
+    r.body = bytesFromString("{\"st\": 5}");
+    return r;
+  });
+  std::vector<HttpResponse> got;
+  auto send = [&](const std::string& url) {
+    HttpRequest req;
+    req.url = url;
+    req.headers = {"Content-Type: application/json; charset=utf-8"};
+    req.tag = url;
+    req.callback = [&](const HttpResponse& r) { got.push_back(r); };
+    client.send(std::move(req));
+  };
+  send("https://apps.example.com/ntpjson/?1");
+  send("file:///etc/passwd");
+  EXPECT_TRUE(seen.empty()) << "nothing is answered before the engine thread drains";
+  EngineQueue::shared().drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(seen, std::vector<std::string>{"https://apps.example.com/ntpjson/?1 Content-Type: application/json; charset=utf-8"});
+  EXPECT_TRUE(got[0].succeeded);
+  EXPECT_EQ(got[0].tag, "https://apps.example.com/ntpjson/?1");
+  EXPECT_EQ(stringFromBytes(got[0].body), "{\"st\": 5}");
+  EXPECT_EQ(got[1].result, HttpResult::SCHEME_REFUSED) << "the rules still apply";
+  HttpClient::destroyInstance();
+}
+
+}  // namespace
+}  // namespace engine
