@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 
@@ -22,6 +23,10 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!action || !target) return;
+  if (action->managed_) {
+    log("ActionManager: this action is already running; run a clone() of it instead");
+    return;
+  }
   auto& slot = elements_[target];
   if (!slot) {
     slot = std::make_unique<Element>();
@@ -39,6 +44,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->retain();
   action->root_ = nullptr;
   action->cancelled_ = false;
+  action->managed_ = true;
   e.slots.push_back({action, false, updating_ > 0});
   if (updating_ > 0) freshElements_.push_back(&e);
   ++e.live;
@@ -58,6 +64,7 @@ void ActionManager::removeSlot(Element& e, size_t index) {
   --e.live;
   markDirty(e);
   s.action->cancelled_ = true;
+  s.action->managed_ = false;
   Action* action = s.action;  // stop() may run code that adds slots
   action->stop();
 }

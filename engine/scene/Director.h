@@ -16,9 +16,12 @@
 //
 // Scene changes:
 //   runWithScene(s)   with no running scene: s enters at once.
-//   replaceScene(s)   deferred to step 4 of the next tick, never inside the
-//                     caller; a second request in the same tick supersedes
-//                     the first; nullptr is ignored. At the switch the old
+//   replaceScene(s)   never inside the caller: applied at the next step 4
+//                     (the same tick when asked for by a timer, action or
+//                     update of step 3; the next tick when asked for from
+//                     input, a scene switch or an enter hook). A second
+//                     request before the switch supersedes the first;
+//                     nullptr is ignored. At the switch the old
 //                     scene exits (onExit over its subtree, then clean-up:
 //                     actions, timers, bound listeners stop), THEN the new
 //                     scene becomes the running scene and enters.

@@ -299,6 +299,8 @@ TEST_F(ActionTest, CloneRunsTheSameDescriptionOnAnotherNode) {
   Node* other = Node::create();
   scene->addChild(other);
   node->runAction(move);
+  other->runAction(move);  // already running on `node`: refused
+  EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
   other->runAction(move->clone());
   driver.advance(1.0);
   EXPECT_EQ(node->getPosition(), other->getPosition());
