@@ -135,7 +135,7 @@ TEST(AssetManifest, FormatsPatternsAsTheCodeDoes) {
 
 TEST(AssetManifest, ExpandsValueListsAndReportsBadLines) {
     Manifest m = assetgen::parseManifest(
-        "frame main0 bean_%02d.png 0-2,63 75x75 bean\n"
+        "frame main0 bean_%02d.png 0-2,63 75x75 bean color=#f83d04 # tint\n"
         "file - fonts/Marker\\sFelt.ttf - - copy  # a name with a space\n"
         "story - story/_story_%02d_%s.plist 0-1;en,ja - authored\n");
     EXPECT_TRUE(m.errors.empty());
@@ -145,6 +145,8 @@ TEST(AssetManifest, ExpandsValueListsAndReportsBadLines) {
                                                "fonts/Marker Felt.ttf", "story/_story_00_en.plist",
                                                "story/_story_00_ja.plist", "story/_story_01_en.plist",
                                                "story/_story_01_ja.plist"}));
+    EXPECT_EQ(m.assets[0].param("color"), "#f83d04");  // a colour is not a comment
+    EXPECT_EQ(m.assets[0].params.count("tint"), 0u);
     const std::vector<std::string> bad = {
         "frame main0 bean_%02d.png - 75x75 bean",         // a conversion without values
         "frame main0 bean.png 1-3 75x75 bean",            // values without a conversion

@@ -1047,9 +1047,7 @@ void portrait(Ctx& c) {
         cairo_restore(c.cr);
         return;
     }
-    Look l = lookOf(w, n);
-    double height = std::min(c.h * 0.95, c.w * 1.5);
-    if (c.a.param("full") == "1") height = c.h * 0.92 * std::min(1.0, l.tall);
+    double height = std::min((c.h - 8) / figureExtent(w, n), c.w * 1.3);
     drawCharacter(c.cr, w, n, c.w / 2, c.h - 4, height, mood);
 }
 

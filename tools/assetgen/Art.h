@@ -32,6 +32,11 @@ Look lookOf(Who who, int number);
 // Draws a standing character with its feet at (cx, baseY), `height` tall.
 // mood: 0 smile, 1 sad, 2 happy.
 void drawCharacter(cairo_t* cr, Who who, int number, double cx, double baseY, double height, int mood = 0);
+// How many times `height` a figure really stands, ears and hats included.
+double figureExtent(Who who, int number);
+// One part ("foot", "arm", "body", "head") of a figure `height` tall, centred
+// at the origin; skeletons are built from these.
+void drawPart(cairo_t* cr, Who who, int number, const std::string& part, double height, int mood = 0);
 // Only the head, centred at (cx, cy) with the given head radius.
 void drawHead(cairo_t* cr, const Look& look, double cx, double cy, double r, int mood = 0);
 

@@ -246,51 +246,92 @@ void drawHead(cairo_t* cr, const Look& l, double x, double y, double r, int mood
     hat(cr, l, x, y, r);
 }
 
-void drawCharacter(cairo_t* cr, Who who, int number, double cx, double baseY, double height, int mood) {
-    Look l = lookOf(who, number);
-    double H = height;
-    double headR = H * 0.2;
-    double bodyH = H * 0.36;
-    double lw = std::max(1.5, H * 0.012);
-    double bodyTop = baseY - H * 0.08 - bodyH;
-    // feet
-    for (int s : {-1, 1}) {
-        ellipse(cr, cx + s * H * 0.1, baseY - H * 0.045, H * 0.085, H * 0.045);
-        fillStyled(cr, who == Who::Sheep ? l.belly : darker(l.fur, 0.08), lw);
+// Part geometry of a figure `H` tall standing at (cx, baseY), y down.
+struct Figure {
+    double H, headR, lw;
+    double footY, footDx, bodyY, bodyRx, bodyRy, armY, armDx, headY;
+    Figure(double height, double tall) {
+        H = height;
+        double t = tall;
+        headR = H * 0.2;
+        lw = std::max(1.5, H * 0.012);
+        footY = H * 0.045;  // heights above the base line
+        footDx = H * 0.1;
+        bodyRx = H * 0.17;
+        bodyRy = H * 0.198 * t;
+        bodyY = H * 0.08 + bodyRy;
+        armY = bodyY + bodyRy * 0.18;
+        armDx = H * 0.17;
+        headY = bodyY + bodyRy + headR * 0.72;
     }
-    // body
-    if (who == Who::Sheep) {
-        for (int i = 0; i < 7; ++i) {
-            double a = i * 2 * kPi / 7;
-            circle(cr, cx + std::cos(a) * H * 0.15, bodyTop + bodyH * 0.55 + std::sin(a) * H * 0.12, H * 0.11);
+};
+
+double figureExtent(Who who, int number) {
+    Look l = lookOf(who, number);
+    // from the soles to the tip of the ears (rabbit) or the head's top
+    return (l.ears == 0 ? 0.684 : 0.56) + 0.396 * l.tall;
+}
+
+void drawPart(cairo_t* cr, Who who, int number, const std::string& part, double height, int mood) {
+    Look l = lookOf(who, number);
+    Figure f(height, l.tall);
+    double H = f.H, lw = f.lw;
+    if (part == "foot") {
+        ellipse(cr, 0, 0, H * 0.085, H * 0.045);
+        fillStyled(cr, who == Who::Sheep ? l.belly : darker(l.fur, 0.08), lw);
+    } else if (part == "arm") {
+        ellipse(cr, 0, 0, H * 0.05, H * 0.09);
+        fillStyled(cr, who == Who::Sheep ? l.belly : l.fur, lw);
+    } else if (part == "body") {
+        double rx = f.bodyRx, ry = f.bodyRy;
+        if (who == Who::Sheep) {
+            for (int i = 0; i < 7; ++i) {
+                double a = i * 2 * kPi / 7;
+                circle(cr, std::cos(a) * H * 0.15, std::sin(a) * H * 0.12 * l.tall, H * 0.11);
+            }
+            fillStyled(cr, l.fur, lw);
+            return;
         }
+        ellipse(cr, 0, 0, rx, ry);
         fillStyled(cr, l.fur, lw);
-    } else {
-        ellipse(cr, cx, bodyTop + bodyH * 0.55, H * 0.17, bodyH * 0.55);
-        fillStyled(cr, l.fur, lw);
-        // outfit: overalls over the lower body
         cairo_save(cr);
-        ellipse(cr, cx, bodyTop + bodyH * 0.55, H * 0.17, bodyH * 0.55);
+        ellipse(cr, 0, 0, rx, ry);
         cairo_clip(cr);
-        cairo_rectangle(cr, cx - H * 0.2, bodyTop + bodyH * 0.45, H * 0.4, bodyH);
+        cairo_rectangle(cr, -rx * 1.2, -ry * 0.1, rx * 2.4, ry * 2);  // overalls
         setColor(cr, l.outfit);
         cairo_fill(cr);
         for (int s : {-1, 1}) {
-            cairo_rectangle(cr, cx + s * H * 0.08 - H * 0.02, bodyTop, H * 0.04, bodyH * 0.5);
+            cairo_rectangle(cr, s * H * 0.08 - H * 0.02, -ry, H * 0.04, ry);
             cairo_fill(cr);
         }
+        circle(cr, 0, ry * 0.35, H * 0.02);
+        setColor(cr, lighter(l.outfit, 0.5));
+        cairo_fill(cr);
         cairo_restore(cr);
-        ellipse(cr, cx, bodyTop + bodyH * 0.55, H * 0.17, bodyH * 0.55);
+        ellipse(cr, 0, 0, rx, ry);
         setColor(cr, darker(l.fur, 0.55));
         cairo_set_line_width(cr, lw);
         cairo_stroke(cr);
+    } else if (part == "head") {
+        drawHead(cr, l, 0, 0, f.headR, mood);
     }
-    // arms
-    for (int s : {-1, 1}) {
-        ellipse(cr, cx + s * H * 0.17, bodyTop + bodyH * 0.45, H * 0.05, H * 0.09);
-        fillStyled(cr, who == Who::Sheep ? l.belly : l.fur, lw);
-    }
-    drawHead(cr, l, cx, bodyTop - headR * 0.55, headR, mood);
+}
+
+void drawCharacter(cairo_t* cr, Who who, int number, double cx, double baseY, double height, int mood) {
+    Look l = lookOf(who, number);
+    Figure f(height, l.tall);
+    auto at = [&](double dx, double up, const char* part, int m) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + dx, baseY - up);
+        drawPart(cr, who, number, part, height, m);
+        cairo_restore(cr);
+    };
+    at(-f.footDx, f.footY, "foot", 0);
+    at(f.footDx, f.footY, "foot", 0);
+    at(0, f.bodyY, "body", 0);
+    at(-f.armDx, f.armY, "arm", 0);
+    at(f.armDx, f.armY, "arm", 0);
+    at(0, f.headY, "head", mood);
 }
 
 }  // namespace assetgen

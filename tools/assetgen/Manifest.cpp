@@ -164,8 +164,13 @@ Manifest parseManifest(const std::string& text) {
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
-        auto hash = raw.find('#');
-        if (hash != std::string::npos) raw.erase(hash);
+        // A comment starts at a '#' that begins a field, so "color=#rrggbb" stays.
+        for (size_t at = 0; (at = raw.find('#', at)) != std::string::npos; ++at) {
+            if (at == 0 || std::isspace(static_cast<unsigned char>(raw[at - 1]))) {
+                raw.erase(at);
+                break;
+            }
+        }
         std::istringstream fields(raw);
         std::vector<std::string> f;
         std::string w;

@@ -1,7 +1,8 @@
 // The asset manifest: every file and sprite frame the game names, one line
 // each, with the printf patterns the code uses and the values that fill them.
 //
-// Line format (fields split by whitespace, '#' starts a comment):
+// Line format (fields split by whitespace; a field starting with '#' starts a
+// comment):
 //   <kind> <where> <pattern> <values> <size> <shape> [key=value ...]
 // kind    frame | file | sound | music | font | text | story | plist | particle | skeleton
 // where   the sheet of a frame ("main0".."main3"), "-" otherwise

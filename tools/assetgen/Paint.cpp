@@ -171,6 +171,15 @@ void gloss(cairo_t* cr, double cx, double cy, double r, double alpha) {
 void cuteFace(cairo_t* cr, double cx, double cy, double s, int mood) {
     double ex = s * 0.22, er = s * 0.09;
     for (int side : {-1, 1}) {
+        if (mood == 3) {  // blink
+            cairo_move_to(cr, cx + side * ex - er, cy + er * 0.2);
+            cairo_line_to(cr, cx + side * ex + er, cy + er * 0.2);
+            setColor(cr, mix(kInk, {0, 0, 0}, 0.4));
+            cairo_set_line_width(cr, std::max(1.5, s * 0.05));
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+            continue;
+        }
         if (mood == 2) {  // happy closed eyes
             cairo_new_sub_path(cr);
             cairo_arc_negative(cr, cx + side * ex, cy + er * 0.4, er, 0, kPi);

@@ -47,7 +47,8 @@ void fillStyled(cairo_t* cr, Rgb base, double lineWidth, double top, double bott
 void fillStyled(cairo_t* cr, Rgb base, double lineWidth = 3.0);
 // A soft white shine in the upper left of a shape of radius r at (cx, cy).
 void gloss(cairo_t* cr, double cx, double cy, double r, double alpha = 0.55);
-// Two eyes and a smile, `s` is the face width.
+// Two eyes and a smile, `s` is the face width; mood 0 smile, 1 sad, 2 happy
+// (closed eyes), 3 blinking.
 void cuteFace(cairo_t* cr, double cx, double cy, double s, int mood = 0);
 // A radial glow fading to transparent.
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);

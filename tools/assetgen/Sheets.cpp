@@ -113,7 +113,7 @@ bool writeContactSheet(const std::string& path, const std::string& title, const 
         for (int cy = 0; cy < 150; cy += 10)
             for (int cx = 0; cx < cellW - 10; cx += 10) {
                 bool dark = ((cx + cy) / 10) % 2;
-                cairo_set_source_rgb(cr, dark ? 0.82 : 0.9, dark ? 0.82 : 0.9, dark ? 0.85 : 0.92);
+                cairo_set_source_rgb(cr, dark ? 0.55 : 0.62, dark ? 0.6 : 0.67, dark ? 0.62 : 0.7);
                 cairo_rectangle(cr, x + 5 + cx, y + 5 + cy, 10, 10);
                 cairo_fill(cr);
             }
