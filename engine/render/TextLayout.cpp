@@ -201,9 +201,12 @@ Font* fontFor(const std::vector<Font*>& chain, char32_t cp) {
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
+// Scripts written without spaces, where a line may break between any two
+// characters. Korean separates words with spaces and breaks there, like Latin.
 bool isCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+  if (c >= 0x3130 && c <= 0x318F) return false;  // Hangul compatibility jamo
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 // Characters that never start a line / never end one (Japanese line rules).

@@ -9,6 +9,14 @@
 
 namespace engine::gl {
 
+namespace {
+unsigned gGeneration = 0;
+GLContext* gCurrent = nullptr;
+}  // namespace
+
+unsigned GLContext::generation() { return gGeneration; }
+GLContext* GLContext::current() { return gCurrent; }
+
 std::string GLContext::describe() const {
   auto str = [](GLenum name) {
     const GLubyte* s = glGetString(name);
@@ -32,6 +40,8 @@ class OffscreenContext final : public GLContext {
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       eglDestroyContext(display_, context_);
     }
+    ++gGeneration;
+    if (gCurrent == this) gCurrent = nullptr;
     // The display stays initialised: EGL displays are per process and cheap to
     // keep, and terminating one while another context lives would break it.
   }
@@ -75,7 +85,10 @@ class OffscreenContext final : public GLContext {
     allocateTarget(width, height);
   }
 
-  void makeCurrent() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+  void makeCurrent() override {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    gCurrent = this;
+  }
   void bindDefaultFramebuffer() override { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
   unsigned defaultFramebuffer() const override { return framebuffer_; }
   void present() override { glFinish(); }
@@ -128,6 +141,8 @@ class WindowContext final : public GLContext {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ++gGeneration;
+    if (gCurrent == this) gCurrent = nullptr;
   }
 
   bool init(const std::string& title, int width, int height, const ContextAttributes& a, bool resizable) {
@@ -158,7 +173,7 @@ class WindowContext final : public GLContext {
       log("gl: cannot create the window's GL context (%s)", SDL_GetError());
       return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent();
     SDL_GL_SetSwapInterval(1);
     return true;
   }
@@ -175,7 +190,10 @@ class WindowContext final : public GLContext {
     return h;
   }
   void resize(int, int) override {}
-  void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+  void makeCurrent() override {
+    SDL_GL_MakeCurrent(window_, context_);
+    gCurrent = this;
+  }
   void bindDefaultFramebuffer() override { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
   unsigned defaultFramebuffer() const override { return 0; }
   void present() override { SDL_GL_SwapWindow(window_); }
@@ -191,12 +209,14 @@ class WindowContext final : public GLContext {
 
 std::unique_ptr<GLContext> GLContext::createWindow(const std::string& title, int width, int height,
                                                    const ContextAttributes& attributes, bool resizable) {
+  ++gGeneration;
   auto context = std::make_unique<WindowContext>();
   if (!context->init(title, width, height, attributes, resizable)) return nullptr;
   return context;
 }
 
 std::unique_ptr<GLContext> GLContext::createOffscreen(int width, int height, const ContextAttributes& attributes) {
+  ++gGeneration;
   auto context = std::make_unique<OffscreenContext>();
   if (!context->init(width, height, attributes)) return nullptr;
   return context;

@@ -60,6 +60,13 @@ class GLContext {
   // The SDL window, or nullptr offscreen.
   virtual SDL_Window* window() const { return nullptr; }
 
+  // Changes whenever a context is created: GL objects made under another
+  // generation belong to a context that no longer exists.
+  static unsigned generation();
+
+  // The context made current last (nullptr when none lives).
+  static GLContext* current();
+
   // Renderer and version strings of the driver, for the log.
   std::string describe() const;
 };

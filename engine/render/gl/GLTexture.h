@@ -18,6 +18,10 @@ class GLTexture {
   void setLinearFilter(bool linear);
   void setRepeat(bool repeat);
 
+  // Forgets the object without deleting it: its context is gone, and the
+  // number may already belong to an object of a newer context.
+  void abandon() { id_ = 0; }
+
   unsigned id() const { return id_; }
   int width() const { return width_; }
   int height() const { return height_; }

@@ -13,9 +13,9 @@ namespace {
 constexpr size_t kMaxQuadsPerDraw = 16384;
 }  // namespace
 
-BlendFunc BlendFunc::normal() { return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
-BlendFunc BlendFunc::additive() { return {GL_SRC_ALPHA, GL_ONE}; }
-BlendFunc BlendFunc::opaque() { return {GL_ONE, GL_ZERO}; }
+static_assert(BlendFunc::SRC_ALPHA == GL_SRC_ALPHA && BlendFunc::ONE_MINUS_SRC_ALPHA == GL_ONE_MINUS_SRC_ALPHA &&
+              BlendFunc::ONE == GL_ONE && BlendFunc::ZERO == GL_ZERO && BlendFunc::DST_COLOR == GL_DST_COLOR);
+static_assert(sizeof(Quad) == 4 * 24, "vertex layout is what the attribute pointers expect");
 
 QuadBatch::QuadBatch() {
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -8,30 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/Quad.h"
+
 namespace engine::gl {
 
 class ShaderProgram;
 
-struct QuadVertex {
-  float x, y, z;
-  uint8_t r, g, b, a;
-  float u, v;
-};
-
-// Corners in the order top-left, bottom-left, top-right, bottom-right.
-struct Quad {
-  QuadVertex tl, bl, tr, br;
-};
-
-struct BlendFunc {
-  unsigned src;
-  unsigned dst;
-  bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
-  bool operator!=(const BlendFunc& o) const { return !(*this == o); }
-  static BlendFunc normal();    // source alpha, one minus source alpha
-  static BlendFunc additive();  // source alpha, one
-  static BlendFunc opaque();    // one, zero
-};
+using engine::BlendFunc;
+using engine::Quad;
+using engine::QuadVertex;
 
 // Extra per-draw uniforms (custom programs). Applied after the program is
 // bound; quads with different states never share a draw call.
@@ -69,7 +54,7 @@ class QuadBatch {
   std::vector<Quad> pending_;
   unsigned texture_ = 0;
   const ShaderProgram* program_ = nullptr;
-  BlendFunc blend_{0, 0};
+  BlendFunc blend_{};
   const UniformApplier* uniforms_ = nullptr;
   float mvp_[16];
   float time_ = 0;

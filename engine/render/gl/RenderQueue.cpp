@@ -11,6 +11,7 @@ void RenderQueue::clear() {
   quads_.clear();
   callbacks_.clear();
   queues_.assign(1, {});
+  sorted_.assign(1, true);
   stack_.assign(1, 0);
 }
 
@@ -52,9 +53,10 @@ void RenderQueue::addCallback(float globalZ, Callback callback) {
   add(std::move(c));
 }
 
-size_t RenderQueue::pushGroup(float globalZ) {
+size_t RenderQueue::pushGroup(float globalZ, bool sorted) {
   size_t id = queues_.size();
   queues_.emplace_back();
+  sorted_.push_back(sorted);
   Command c(Command::Kind::kGroup, globalZ);
   c.group = id;
   add(std::move(c));
@@ -65,6 +67,7 @@ size_t RenderQueue::pushGroup(float globalZ) {
 size_t RenderQueue::pushDetachedGroup() {
   size_t id = queues_.size();
   queues_.emplace_back();
+  sorted_.push_back(true);
   stack_.push_back(id);
   return id;
 }
@@ -88,8 +91,10 @@ void RenderQueue::playGroup(size_t group, QuadBatch& batch) {
 void RenderQueue::playQueue(size_t queue, QuadBatch& batch) {
   // Copy the order: callbacks may record into other groups while we play.
   std::vector<Command> commands = queues_[queue];
-  std::stable_sort(commands.begin(), commands.end(),
-                   [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+  if (sorted_[queue]) {
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+  }
   for (const Command& c : commands) {
     switch (c.kind) {
       case Command::Kind::kQuads:

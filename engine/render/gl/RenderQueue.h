@@ -32,8 +32,10 @@ class RenderQueue {
   void addCallback(float globalZ, Callback callback);
 
   // Commands added until the matching popGroup() go into a new queue, itself
-  // one command of the current queue. Returns the group's id.
-  size_t pushGroup(float globalZ);
+  // one command of the current queue. An unsorted group plays in the order
+  // of recording (a clip's stencil must come before its content whatever
+  // their global z). Returns the group's id.
+  size_t pushGroup(float globalZ, bool sorted = true);
   void popGroup();
   // Opens a group that is not part of any queue, for playing at once with
   // playGroup() (render textures draw outside the frame's order).
@@ -58,7 +60,7 @@ class RenderQueue {
     size_t first = 0, count = 0;  // quads in quads_
     unsigned texture = 0;
     const ShaderProgram* program = nullptr;
-    BlendFunc blend{0, 0};
+    BlendFunc blend{};
     std::shared_ptr<const UniformApplier> uniforms;
     size_t callback = 0;  // index in callbacks_
     size_t group = 0;     // index in queues_
@@ -69,6 +71,7 @@ class RenderQueue {
   std::vector<Quad> quads_;
   std::vector<Callback> callbacks_;
   std::vector<std::vector<Command>> queues_;  // 0 is the root
+  std::vector<bool> sorted_;                  // per queue
   std::vector<size_t> stack_;                 // queues being filled, innermost last
 };
 

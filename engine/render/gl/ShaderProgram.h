@@ -26,6 +26,9 @@ class ShaderProgram {
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+  // Forgets the GL object without deleting it (its context is gone).
+  void abandon() { program_ = 0; }
+
   unsigned id() const { return program_; }
   void use() const;
 

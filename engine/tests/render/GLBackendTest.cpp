@@ -95,7 +95,7 @@ TEST_F(GLBackendTest, OffscreenTargetHasTheRequestedFormat) {
 TEST_F(GLBackendTest, QuadsLandWhereTheyAreDrawnAndShareOneDrawCall) {
   Quad quads[2] = {rect(0, 0, 16, 16, 255, 0, 0, 255), rect(32, 16, 48, 32, 0, 255, 0, 255)};
   batch_->resetStats();
-  batch_->draw(quads, 2, 0, program_.get(), BlendFunc::normal());
+  batch_->draw(quads, 2, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   EXPECT_EQ(pixel(8, 8), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(pixel(40, 24), (std::array<int, 4>{0, 255, 0, 255}));
   EXPECT_EQ(pixel(40, 8), (std::array<int, 4>{0, 0, 0, 255}));  // untouched
@@ -110,18 +110,18 @@ TEST_F(GLBackendTest, BlendFunctionsMixAsExpected) {
     int expectedRed;  // grey 100 under red 200 at alpha 128
   };
   const Case cases[] = {
-      {"normal blends toward the source", BlendFunc::normal(), 200 * 128 / 255 + 100 * 127 / 255},
-      {"additive brightens", BlendFunc::additive(), std::min(255, 100 + 200 * 128 / 255)},
+      {"normal blends toward the source", BlendFunc::ALPHA_NON_PREMULTIPLIED, 200 * 128 / 255 + 100 * 127 / 255},
+      {"additive brightens", BlendFunc::ADDITIVE, std::min(255, 100 + 200 * 128 / 255)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Quad under = rect(0, 0, kW, kH, 100, 100, 100, 255);
     Quad over = rect(0, 0, kW, kH, 200, 0, 0, 128);
-    batch_->draw(&under, 1, 0, program_.get(), BlendFunc::normal());
+    batch_->draw(&under, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
     batch_->draw(&over, 1, 0, program_.get(), c.blend);
     auto p = pixel(10, 10);
     EXPECT_NEAR(p[0], c.expectedRed, 2);
-    if (c.blend == BlendFunc::additive()) {
+    if (c.blend == BlendFunc::ADDITIVE) {
       EXPECT_EQ(p[1], 100);  // additive never darkens
     } else {
       EXPECT_LT(p[1], 100);
@@ -135,19 +135,19 @@ TEST_F(GLBackendTest, TextureTopRowShowsAtTheTopOfTheQuad) {
   GLTexture texture(2, 2, pixels);
   texture.setLinearFilter(false);
   Quad q = rect(0, 0, kW, kH, 255, 255, 255, 255);
-  batch_->draw(&q, 1, texture.id(), program_.get(), BlendFunc::normal());
+  batch_->draw(&q, 1, texture.id(), program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   EXPECT_EQ(pixel(5, kH - 5), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(pixel(kW - 5, kH - 5), (std::array<int, 4>{0, 255, 0, 255}));
   EXPECT_EQ(pixel(5, 5), (std::array<int, 4>{0, 0, 255, 255}));
   // Vertex colour tints the texel.
   Quad tinted = rect(0, 0, kW, kH, 255, 0, 255, 255);
-  batch_->draw(&tinted, 1, texture.id(), program_.get(), BlendFunc::normal());
+  batch_->draw(&tinted, 1, texture.id(), program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   EXPECT_EQ(pixel(kW - 5, 5), (std::array<int, 4>{255, 0, 255, 255}));
 }
 
 TEST_F(GLBackendTest, CapturedFrameRoundTripsThroughPng) {
   Quad q = rect(0, kH / 2, kW, kH, 10, 200, 30, 255);  // upper half
-  batch_->draw(&q, 1, 0, program_.get(), BlendFunc::normal());
+  batch_->draw(&q, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   batch_->flush();
   Bitmap shot = readPixels(0, 0, kW, kH);
   auto dir = std::filesystem::temp_directory_path() / ("kambri_render_" + std::to_string(::getpid()));
@@ -178,10 +178,10 @@ TEST_F(GLBackendTest, QueueDrawsByGlobalZThenInWalkOrder) {
   Quad red = rect(0, 0, 32, 32, 255, 0, 0, 255);
   Quad green = rect(16, 0, 48, 32, 0, 255, 0, 255);
   Quad blue = rect(0, 0, 64, 16, 0, 0, 255, 255);
-  queue.addQuads(1, &red, 1, 0, program_.get(), BlendFunc::normal());   // raised: drawn last
-  queue.addQuads(0, &green, 1, 0, program_.get(), BlendFunc::normal());
+  queue.addQuads(1, &red, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);   // raised: drawn last
+  queue.addQuads(0, &green, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   queue.pushGroup(0);
-  queue.addQuads(5, &blue, 1, 0, program_.get(), BlendFunc::normal());  // sorted inside its group only
+  queue.addQuads(5, &blue, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);  // sorted inside its group only
   queue.popGroup();
   queue.play(*batch_);
   EXPECT_EQ(pixel(20, 24), (std::array<int, 4>{255, 0, 0, 255}));  // red above green
@@ -194,14 +194,14 @@ TEST_F(GLBackendTest, CallbacksRunInOrderWithTheBatchFlushed) {
   RenderQueue queue;
   Quad white = rect(0, 0, kW, kH, 255, 255, 255, 255);
   std::vector<int> seen;
-  queue.addQuads(0, &white, 1, 0, program_.get(), BlendFunc::normal());
+  queue.addQuads(0, &white, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   queue.addCallback(0, [&](QuadBatch&) {
     // The white quad is already on the target when state changes.
     seen.push_back(readPixels(1, 1, 1, 1).pixels[0]);
     glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
   });
   Quad black = rect(0, 0, kW, kH, 0, 0, 0, 255);
-  queue.addQuads(0, &black, 1, 0, program_.get(), BlendFunc::normal());
+  queue.addQuads(0, &black, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   queue.addCallback(0, [&](QuadBatch&) { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); });
   queue.play(*batch_);
   EXPECT_EQ(seen, std::vector<int>{255});

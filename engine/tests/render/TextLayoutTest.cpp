@@ -89,6 +89,16 @@ TEST(TextLayoutTest, WordsStayWholeWhenWrapped) {
   for (float w : image.lineWidths) EXPECT_NEAR(w, word.lineWidths[0], 1.0f);
 }
 
+TEST(TextLayoutTest, KoreanBreaksBetweenWordsOnly) {
+  TextStyle style;
+  style.size = 30;
+  TextImage word = renderText("회복되었습니다", style);
+  style.maxLineWidth = word.lineWidths[0] * 1.3f;
+  TextImage image = renderText("생명이 회복되었습니다", style);
+  ASSERT_EQ(image.lineCount, 2);
+  EXPECT_NEAR(image.lineWidths[1], word.lineWidths[0], 1.0f);  // the second word whole on its own line
+}
+
 TEST(TextLayoutTest, NewlinesAddLinesAndHeight) {
   TextStyle style;
   style.size = 24;

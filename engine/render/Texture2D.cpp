@@ -1,0 +1,78 @@
+#include "engine/render/Texture2D.h"
+
+#include <new>
+
+#include "engine/render/gl/GLContext.h"
+#include "engine/render/gl/GLTexture.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithBitmap(Bitmap bitmap, const std::string& path) {
+  if (bitmap.empty()) return nullptr;
+  auto* t = new (std::nothrow) Texture2D();
+  if (!t) return nullptr;
+  t->width_ = bitmap.width;
+  t->height_ = bitmap.height;
+  t->bitmap_ = std::move(bitmap);
+  t->path_ = path;
+  t->autorelease();
+  return t;
+}
+
+Texture2D* Texture2D::createRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto* t = new (std::nothrow) Texture2D();
+  if (!t) return nullptr;
+  t->width_ = width;
+  t->height_ = height;
+  t->renderTarget_ = true;
+  t->autorelease();
+  return t;
+}
+
+Texture2D::~Texture2D() {
+  // A texture of a context that is gone must not be deleted: its number may
+  // name another object now.
+  if (gl_ && glGeneration_ != gl::GLContext::generation()) gl_->abandon();
+}
+
+void Texture2D::setTexParameters(const TexParams& params) {
+  params_ = params;
+  glParamsStale_ = true;
+}
+
+void Texture2D::updateBitmap(Bitmap bitmap) {
+  if (bitmap.width != width_ || bitmap.height != height_) {
+    if (gl_ && glGeneration_ != gl::GLContext::generation()) gl_->abandon();
+    gl_.reset();
+  }
+  width_ = bitmap.width;
+  height_ = bitmap.height;
+  bitmap_ = std::move(bitmap);
+  glStale_ = true;
+}
+
+gl::GLTexture* Texture2D::glTexture() {
+  if (width_ <= 0 || height_ <= 0) return nullptr;
+  if (gl_ && glGeneration_ != gl::GLContext::generation()) {
+    gl_->abandon();
+    gl_.reset();
+  }
+  if (!gl_) {
+    gl_ = std::make_unique<gl::GLTexture>(width_, height_, bitmap_.empty() ? nullptr : bitmap_.pixels.data());
+    glGeneration_ = gl::GLContext::generation();
+    glStale_ = false;
+    glParamsStale_ = true;
+  } else if (glStale_ && !bitmap_.empty()) {
+    gl_->update(bitmap_.pixels.data());
+    glStale_ = false;
+  }
+  if (glParamsStale_) {
+    gl_->setLinearFilter(params_.linear);
+    gl_->setRepeat(params_.repeat);
+    glParamsStale_ = false;
+  }
+  return gl_.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,380 @@
+// Drawing nodes beyond plain sprites: nine-patches, clipping, progress
+// timers, render textures, labels, particles and screen capture.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RenderFixture.h"
+#include "engine/base/EngineQueue.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Layer.h"
+
+namespace engine::testing {
+namespace {
+
+const Pixel kBlack{0, 0, 0, 255};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+using EffectsTest = RenderFixture;
+
+// A 30 x 30 frame: 10-pixel red corners, green edges, blue centre.
+SpriteFrame* ninePatchFrame() {
+  Bitmap b(30, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      bool edgeX = x < 10 || x >= 20, edgeY = y < 10 || y >= 20;
+      uint8_t* p = b.at(x, y);
+      p[0] = edgeX && edgeY ? 255 : 0;
+      p[1] = edgeX != edgeY ? 255 : 0;
+      p[2] = !edgeX && !edgeY ? 255 : 0;
+      p[3] = 255;
+    }
+  Texture2D* t = Texture2D::createWithBitmap(std::move(b));
+  t->setAliasTexParameters();
+  return SpriteFrame::createWithTexture(t, Rect(0, 0, 30, 30));
+}
+
+TEST_F(EffectsTest, NinePatchKeepsItsCornersAtAnySize) {
+  struct Case {
+    float w, h;
+  };
+  for (const Case& c : {Case{30, 30}, Case{160, 60}, Case{60, 180}}) {
+    SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+    root_->removeAllChildren();
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrame(ninePatchFrame(), Rect(10, 10, 10, 10));
+    ASSERT_TRUE(s);
+    s->setContentSize(Size(c.w, c.h));
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setPosition(10, 10);
+    root_->addChild(s);
+    Bitmap b = render();
+    int x0 = 10, y0 = 10, x1 = 10 + static_cast<int>(c.w) - 1, y1 = 10 + static_cast<int>(c.h) - 1;
+    // Corners are 10 points whatever the size.
+    for (auto [x, y] : {std::pair{x0 + 1, y0 + 1}, {x1 - 1, y0 + 1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1},
+                        {x0 + 8, y0 + 8}, {x1 - 8, y1 - 8}}) {
+      EXPECT_EQ(at(b, x, y), kRed) << x << ", " << y;
+    }
+    EXPECT_EQ(at(b, x0 + 2, (y0 + y1) / 2), kGreen);  // left edge stretched along y only
+    EXPECT_EQ(at(b, (x0 + x1) / 2, (y0 + y1) / 2), kBlue);
+    EXPECT_EQ(at(b, (x0 + x1) / 2, y0 + 2), kGreen);  // bottom edge stretched along x only
+    EXPECT_EQ(at(b, x1 + 2, y0 + 2), kBlack);
+  }
+}
+
+TEST_F(EffectsTest, NinePatchTooSmallForItsCapsShrinksThem) {
+  Scale9Sprite* s = Scale9Sprite::createWithSpriteFrame(ninePatchFrame(), Rect(10, 10, 10, 10));
+  s->setContentSize(Size(10, 10));
+  s->setAnchorPoint(Vec2::ZERO);
+  s->setPosition(50, 50);
+  root_->addChild(s);
+  Bitmap b = render();
+  EXPECT_EQ(at(b, 51, 51), kRed);
+  EXPECT_EQ(at(b, 58, 58), kRed);
+  EXPECT_EQ(at(b, 61, 61), kBlack);
+}
+
+TEST_F(EffectsTest, ClippingShowsInsideOrOutsideTheStencil) {
+  struct Case {
+    const char* what;
+    bool inverted;
+    float threshold;
+    Pixel inside, outside, inTransparentPart;
+  };
+  const Case cases[] = {
+      {"plain", false, 1.0f, kWhite, kBlack, kWhite},
+      {"inverted", true, 1.0f, kBlack, kWhite, kBlack},
+      {"inverted, alpha threshold 0", true, 0.0f, kBlack, kWhite, kWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root_->removeAllChildren();
+    // Stencil: a 60 x 60 square whose right third is fully transparent.
+    Bitmap mask(60, 60);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) mask.at(x, y)[3] = x < 40 ? 255 : 0;
+    Sprite* stencil = Sprite::createWithTexture(Texture2D::createWithBitmap(std::move(mask)));
+    stencil->setPosition(100, 100);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setInverted(c.inverted);
+    clip->setAlphaThreshold(c.threshold);
+    LayerColor* veil = LayerColor::create(Color4B::WHITE, kW, kH);
+    clip->addChild(veil);
+    root_->addChild(clip);
+    Bitmap b = render();
+    EXPECT_EQ(at(b, 90, 100), c.inside);
+    EXPECT_EQ(at(b, 20, 20), c.outside);
+    EXPECT_EQ(at(b, 125, 100), c.inTransparentPart);
+  }
+}
+
+TEST_F(EffectsTest, ClippingFollowsItsStencilsScale) {
+  Sprite* stencil = Sprite::createWithTexture(solidTexture(20, 20, kWhite));
+  stencil->setPosition(100, 100);
+  ClippingNode* clip = ClippingNode::create(stencil);
+  clip->addChild(LayerColor::create(Color4B::RED, kW, kH));
+  root_->addChild(clip);
+  EXPECT_EQ(at(render(), 125, 100), kBlack);
+  stencil->setScale(3);
+  EXPECT_EQ(at(render(), 125, 100), kRed);
+  // Nothing of the stencil itself shows, and drawing after the clip is unclipped.
+  Sprite* after = Sprite::createWithTexture(solidTexture(10, 10, kGreen));
+  after->setPosition(10, 10);
+  root_->addChild(after);
+  Bitmap b = render();
+  EXPECT_EQ(at(b, 10, 10), kGreen);
+  EXPECT_EQ(at(b, 100, 100), kRed);
+}
+
+TEST_F(EffectsTest, ProgressBarsFillFromTheirMidpoint) {
+  struct Case {
+    const char* what;
+    Vec2 rate;
+    float percent;
+    std::pair<int, int> filled, empty;  // design points inside the 100 x 100 picture at (50, 50)
+  };
+  const Case cases[] = {
+      {"upward at 30%", Vec2(0, 1), 30, {140, 70}, {60, 90}},
+      {"rightward at 25%", Vec2(1, 0), 25, {65, 140}, {80, 60}},
+      {"full", Vec2(0, 1), 100, {60, 145}, {40, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root_->removeAllChildren();
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(solidTexture(100, 100, kWhite)));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0));
+    bar->setBarChangeRate(c.rate);
+    bar->setPercentage(c.percent);
+    bar->setAnchorPoint(Vec2::ZERO);
+    bar->setPosition(50, 50);
+    root_->addChild(bar);
+    Bitmap b = render();
+    EXPECT_EQ(at(b, c.filled.first, c.filled.second), kWhite);
+    EXPECT_EQ(at(b, c.empty.first, c.empty.second), kBlack);
+  }
+}
+
+TEST_F(EffectsTest, RadialProgressSweepsClockwiseFromTwelve) {
+  ProgressTimer* radial = ProgressTimer::create(Sprite::createWithTexture(solidTexture(100, 100, kWhite)));
+  radial->setPosition(100, 100);
+  radial->setPercentage(25);  // the top-right quarter
+  root_->addChild(radial);
+  Bitmap b = render();
+  EXPECT_EQ(at(b, 130, 130), kWhite);
+  EXPECT_EQ(at(b, 70, 130), kBlack);
+  EXPECT_EQ(at(b, 130, 70), kBlack);
+  radial->setPercentage(62.5f);  // past six o'clock, up to the bottom-left corner
+  b = render();
+  EXPECT_EQ(at(b, 130, 70), kWhite);
+  EXPECT_EQ(at(b, 75, 60), kWhite);
+  EXPECT_EQ(at(b, 70, 130), kBlack);
+  radial->setPercentage(0);
+  EXPECT_EQ(at(render(), 130, 130), kBlack);
+}
+
+TEST_F(EffectsTest, RenderTexturePictureIsCompleteBeforeItIsSampled) {
+  RenderTexture* rt = RenderTexture::create(80.9f, 40.2f);  // truncated to 80 x 40
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(rt->getTexture()->getPixelsWide(), 80);
+  EXPECT_EQ(rt->getTexture()->getPixelsHigh(), 40);
+  // Outside any frame: a red left half, a green top-right quarter.
+  Sprite* left = Sprite::createWithTexture(solidTexture(40, 40, kRed));
+  left->setPosition(20, 20);
+  Sprite* corner = Sprite::createWithTexture(solidTexture(40, 20, kGreen));
+  corner->setPosition(60, 30);
+  rt->beginWithClear(0, 0, 1, 1);
+  rt->visitNode(left);
+  rt->visitNode(corner);
+  rt->end();
+  // A sprite of the texture, flipped to read upright, samples it in the same frame.
+  Sprite* shown = Sprite::createWithTexture(rt->getTexture());
+  shown->setFlippedY(true);
+  shown->setAnchorPoint(Vec2::ZERO);
+  shown->setPosition(10, 10);
+  root_->addChild(shown);
+  Bitmap b = render();
+  EXPECT_EQ(at(b, 20, 20), kRed);
+  EXPECT_EQ(at(b, 80, 45), kGreen);
+  EXPECT_EQ(at(b, 80, 15), kBlue);  // the clear colour
+}
+
+TEST_F(EffectsTest, RenderTextureKeepsOnlyTheLastDrawAndStaysTransparentWhenEmpty) {
+  RenderTexture* rt = RenderTexture::create(50, 50);
+  Sprite* red = Sprite::createWithTexture(solidTexture(20, 20, kRed));
+  red->setPosition(10, 10);
+  Sprite* green = Sprite::createWithTexture(solidTexture(20, 20, kGreen));
+  green->setPosition(40, 40);
+  // Drawn from inside a frame, twice: each pass clears first.
+  FrameInfo info;
+  info.visibleRect = Rect(0, 0, kW, kH);
+  renderer_->beginFrame(info);
+  rt->beginWithClear(0, 0, 0, 0);
+  rt->visitNode(red);
+  rt->end();
+  rt->beginWithClear(0, 0, 0, 0);
+  rt->visitNode(green);
+  rt->end();
+  renderer_->endFrame();
+  rt->setPosition(0, 0);
+  root_->addChild(LayerColor::create(Color4B(0, 0, 255, 255), kW, kH));
+  root_->addChild(rt);  // shows its own (upright) sprite
+  Bitmap b = render();
+  EXPECT_EQ(at(b, 10, 10), kBlue);   // the first draw is gone; transparent shows the layer below
+  EXPECT_EQ(at(b, 40, 40), kGreen);
+  rt->clear(0, 0, 0, 0);
+  EXPECT_EQ(at(render(), 40, 40), kBlue);
+}
+
+TEST_F(EffectsTest, WrappedLabelAtWidth450HasSeveralLines) {
+  Label* label = Label::createWithSystemFont(
+      "You have run out of lives. Wait until they refill, or use an item to keep playing.", "", 30);
+  ASSERT_TRUE(label);
+  float oneLineHeight = label->getContentSize().height;
+  label->setMaxLineWidth(450);
+  EXPECT_GT(label->getStringNumLines(), 1);
+  EXPECT_LE(label->getContentSize().width, 450);
+  EXPECT_GT(label->getContentSize().height, oneLineHeight * 1.5f);
+}
+
+TEST_F(EffectsTest, LabelsInEveryLanguageInkTheScreenInTheirColour) {
+  struct Case {
+    const char* language;
+    const char* text;
+  };
+  const Case cases[] = {{"Japanese", "ハートが足りません"}, {"Korean", "하트가 부족합니다"},
+                        {"traditional Chinese", "愛心不足"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    root_->removeAllChildren();
+    Label* label = Label::createWithSystemFont(c.text, "", 30);
+    ASSERT_TRUE(label);
+    label->setColor(Color3B(254, 215, 0));
+    label->setPosition(100, 100);
+    root_->addChild(label);
+    Bitmap b = render();
+    int inked = 0;
+    for (int y = 80; y < 120; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Pixel p = at(b, x, y);
+        if (p[0] > 200 && p[1] > 160 && p[2] < 40) ++inked;
+      }
+    EXPECT_GT(inked, 150);
+  }
+}
+
+TEST_F(EffectsTest, TtfLabelFromAMissingFontIsRefused) {
+  EXPECT_EQ(Label::createWithTTF("12", "fonts/no_such_font.ttf", 30), nullptr);
+  const char* build = std::getenv("KAMBRI_BINARY_DIR");
+  ASSERT_NE(build, nullptr);
+  Label* numbers = Label::createWithTTF("12,345", std::string(build) + "/Resources/fonts/logotypejp_mp_b_1.1.ttf", 30);
+  ASSERT_TRUE(numbers);
+  float width = numbers->getContentSize().width;
+  numbers->setAdditionalKerning(-2);
+  EXPECT_NEAR(numbers->getContentSize().width, width - 12, 1);
+}
+
+TEST_F(EffectsTest, ParticlesBurstFadeAndRemoveThemselves) {
+  ParticleConfig config;
+  config.maxParticles = 20;
+  config.duration = 0.1f;
+  config.life = 0.5f;
+  config.speed = 0;
+  config.startSize = 40;
+  config.startColor = Color4F(1, 1, 1, 1);
+  config.endColor = Color4F(1, 1, 1, 1);
+  config.additive = true;
+  ParticleSystemQuad* fx = ParticleSystemQuad::createWithConfig(config);
+  ASSERT_TRUE(fx);
+  fx->setAutoRemoveOnFinish(true);
+  fx->setPosition(100, 100);
+  fx->setName("effect");
+  root_->addChild(fx);
+  for (int i = 0; i < 6; ++i) fx->update(1.0f / 60);  // 0.1 s of emission
+  EXPECT_GT(fx->getParticleCount(), 0u);
+  EXPECT_FALSE(fx->isActive());
+  EXPECT_GT(at(render(), 100, 100)[0], 100);  // a glow at the emitter
+  for (int i = 0; i < 40 && root_->getChildByName("effect"); ++i) fx->update(1.0f / 60);
+  EXPECT_EQ(root_->getChildByName("effect"), nullptr);
+  // A fresh system from a missing file is refused rather than drawn empty.
+  EXPECT_EQ(ParticleSystemQuad::create("particles/no_such_system.plist"), nullptr);
+}
+
+TEST(ParticleConfigTest, ReadsItsPropertyListWithDefaults) {
+  auto dir = std::filesystem::temp_directory_path() / ("kambri_particles_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "burst.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>maxParticles</key><integer>40</integer>
+  <key>duration</key><real>0.3</real>
+  <key>angleVariance</key><real>180</real>
+  <key>gravityY</key><real>-300</real>
+  <key>startColor</key><array><real>1</real><real>0.5</real><real>0.25</real><real>1</real></array>
+  <key>textureFileName</key><string>missing_star.png</string>
+  <key>additive</key><true/>
+</dict></plist>)";
+  bool ok = false;
+  ParticleConfig c = ParticleConfig::fromFile((dir / "burst.plist").string(), &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(c.maxParticles, 40);
+  EXPECT_FLOAT_EQ(c.duration, 0.3f);
+  EXPECT_FLOAT_EQ(c.angle, 90);  // default
+  EXPECT_FLOAT_EQ(c.angleVariance, 180);
+  EXPECT_FLOAT_EQ(c.gravity.y, -300);
+  EXPECT_FLOAT_EQ(c.startColor.g, 0.5f);
+  EXPECT_FLOAT_EQ(c.endColor.a, 0);  // default fade-out
+  EXPECT_TRUE(c.additive);
+  // A missing particle picture falls back to the built-in dot.
+  ParticleSystemQuad* fx = ParticleSystemQuad::create((dir / "burst.plist").string());
+  ASSERT_TRUE(fx);
+  EXPECT_NE(fx->getTexture(), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(EffectsTest, ScreenCaptureWritesAPngAndCallsBackOnTheEngineThread) {
+  auto dir = std::filesystem::temp_directory_path() / ("kambri_capture_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string file = (dir / "screenshot.png").string();
+  root_->addChild(LayerColor::create(Color4B(10, 200, 30, 255), kW, kH));
+  bool called = false, succeeded = false;
+  std::string reported;
+  EngineQueue::shared().clear();
+  renderer_->captureScreen(file, [&](bool ok, const std::string& path) {
+    called = true;
+    succeeded = ok;
+    reported = path;
+  });
+  render();
+  EXPECT_FALSE(called);  // not inside the frame: at the next drain of the engine queue
+  EngineQueue::shared().drain();
+  EXPECT_TRUE(called);
+  EXPECT_TRUE(succeeded);
+  EXPECT_EQ(reported, file);
+  Bitmap shot = Bitmap::load(file);
+  ASSERT_EQ(shot.width, kW);
+  EXPECT_EQ(shot.at(5, 5)[1], 200);
+  // An unwritable place reports failure the same way.
+  called = false;
+  renderer_->captureScreen("/nonexistent/folder/shot.png", [&](bool ok, const std::string&) {
+    called = true;
+    succeeded = ok;
+  });
+  render();
+  EngineQueue::shared().drain();
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(succeeded);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine::testing
