@@ -16,15 +16,22 @@
 //
 // Engine thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/Quad.h"
 
 namespace engine {
 
+class GLProgram;
+class GLProgramState;
 class Node;
+class Texture2D;
 
 // What the director knows about the frame being drawn.
 struct FrameInfo {
@@ -64,13 +71,48 @@ class Renderer {
   virtual void pushGroupOpacity(uint8_t opacity) {}
   virtual void popGroupOpacity() {}
 
+  // Textured quads in node space (sprites, labels, nine-patches, particles).
+  // A null texture draws the vertex colours alone; a null program is the
+  // standard one. `programState` carries a custom program's uniforms.
+  virtual void drawQuads(const DrawState& state, const Quad* quads, size_t count, Texture2D* texture,
+                         BlendFunc blend, GLProgram* program = nullptr, GLProgramState* programState = nullptr) {}
+
+  // Stencil clipping (ClippingNode). Draws between beginClipStencil and
+  // beginClipContent shape the stencil and show nothing (with an alpha
+  // threshold below 1 only their pixels above it count); draws up to
+  // endClip show only inside that shape, or only outside it when inverted.
+  // Clips nest.
+  virtual void beginClipStencil(const DrawState& state, float alphaThreshold, bool inverted) {}
+  virtual void beginClipContent(const DrawState& state) {}
+  virtual void endClip(const DrawState& state) {}
+
+  // Draws between begin and end go into `target` (a render texture's
+  // picture) in its own coordinates: (0, 0) is its bottom-left point, one
+  // point per pixel. The picture is complete when endRenderTarget returns.
+  // Usable inside and outside a frame.
+  virtual void beginRenderTarget(Texture2D* target, bool clear, const Color4F& clearColor) {}
+  virtual void endRenderTarget() {}
+
+  // Writes the next finished frame to a PNG file at `path`, then calls
+  // `done(succeeded, path)` on the engine thread. A backend that cannot
+  // capture reports failure the same way.
+  using CaptureCallback = std::function<void(bool succeeded, const std::string& path)>;
+  virtual void captureScreen(const std::string& path, CaptureCallback done);
+
   // Numbers the scene walk; called once per visited node by Node::visit.
   uint32_t nextVisitOrder() { return visitOrder_++; }
   const FrameInfo& frame() const { return frame_; }
 
  protected:
+  // Posts done(succeeded, path) to the engine-thread queue.
+  static void reportCaptureLater(bool succeeded, const std::string& path, CaptureCallback done);
+
   FrameInfo frame_;
   uint32_t visitOrder_ = 0;
 };
+
+inline void Renderer::captureScreen(const std::string& path, CaptureCallback done) {
+  reportCaptureLater(false, path, std::move(done));
+}
 
 }  // namespace engine
