@@ -26,9 +26,9 @@ extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_us
 
 namespace {
 
-bool gStarted = false;
-
 #if KAMBRI_HAVE_DESKTOP_JAVA
+
+bool gStarted = false;
 
 // DesktopHost.finish(): the activity finishing the app ends the game's loop.
 void JNICALL finishDesktopGame(JNIEnv*, jclass) {
