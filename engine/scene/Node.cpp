@@ -156,7 +156,23 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-  while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+  // Exit hooks run in child order; children they add stay.
+  std::vector<RefPtr<Node>> leaving(children_.begin(), children_.end());
+  for (auto& child : leaving) {
+    if (child->parent_ != this) continue;
+    if (child->running_) {
+      child->onExitTransitionDidStart();
+      child->onExit();
+    }
+    if (cleanup) child->cleanup();
+  }
+  for (auto& child : leaving) {
+    auto it = std::find(children_.begin(), children_.end(), child.get());
+    if (it == children_.end()) continue;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+  }
 }
 
 // --- order -----------------------------------------------------------------------

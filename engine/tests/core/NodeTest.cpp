@@ -100,6 +100,11 @@ TEST_P(NodeLifeCycleTest, HooksRunInTheDocumentedOrder) {
     scene->addChild(parent, 0, 77);
     log.clear();
     scene->removeChildByTag(77);
+  } else if (op == "removeAllChildren") {
+    scene->addChild(parent);
+    scene->addChild(RecNode::create("sibling", &log));
+    log.clear();
+    scene->removeAllChildren();
   } else if (op == "addToDetached") {
     Node* detached = Node::create();
     detached->addChild(parent);
@@ -115,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The exit hook of a removal runs at once, parent still set, children after.
                       LifeCycleCase{"remove", {"exit:parent", "exit:child"}},
                       LifeCycleCase{"removeByTag", {"exit:parent", "exit:child"}},
+                      LifeCycleCase{"removeAllChildren", {"exit:parent", "exit:child", "exit:sibling"}},
                       LifeCycleCase{"addToDetached", {}}),
     [](const auto& info) { return std::string(info.param.operation); });
 
