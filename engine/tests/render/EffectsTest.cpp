@@ -14,8 +14,13 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/testing/HeadlessDriver.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine::testing {
 namespace {
@@ -374,6 +379,42 @@ TEST_F(EffectsTest, ScreenCaptureWritesAPngAndCallsBackOnTheEngineThread) {
   EXPECT_TRUE(called);
   EXPECT_FALSE(succeeded);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(EffectsTest, CaptureThroughTheDirectorTakesTheNextDrawnFrame) {
+  auto dir = std::filesystem::temp_directory_path() / ("kambri_capture_d_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  Scene* scene = Scene::create();
+  scene->addChild(LayerColor::create(Color4B(200, 10, 10, 255)));
+  Director* director = Director::getInstance();
+  director->runWithScene(scene);
+  std::vector<std::pair<bool, std::string>> reports;
+  std::string file = (dir / "screenshot.png").string();
+  utils::captureScreen([&](bool ok, const std::string& path) { reports.push_back({ok, path}); }, file);
+  director->mainLoop(1.0 / 60);  // draws and writes
+  EXPECT_TRUE(reports.empty());
+  director->mainLoop(1.0 / 60);  // the report arrives at the start of the next tick
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].first);
+  EXPECT_EQ(reports[0].second, file);
+  Bitmap shot = Bitmap::load(file);
+  ASSERT_FALSE(shot.empty());
+  EXPECT_EQ(shot.at(3, 3)[0], 200);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(NullCaptureTest, WithoutGlTheCaptureReportsFailure) {
+  HeadlessDriver driver;
+  driver.runWithScene(Scene::create());
+  int calls = 0;
+  bool ok = true;
+  utils::captureScreen([&](bool succeeded, const std::string&) {
+    ++calls;
+    ok = succeeded;
+  }, "screenshot.png");
+  driver.tick(2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(ok);
 }
 
 }  // namespace
