@@ -141,6 +141,72 @@ TEST_F(EffectsTest, ClippingFollowsItsStencilsScale) {
   EXPECT_EQ(at(b, 100, 100), kRed);
 }
 
+TEST_F(EffectsTest, NestedClipsShowOnlyWhereBothAllow) {
+  // Outer clip: the left half of the screen; inner clip (inverted): a square
+  // in the middle. Content shows in the left half, outside the square.
+  Sprite* half = Sprite::createWithTexture(solidTexture(100, 200, kWhite));
+  half->setAnchorPoint(Vec2::ZERO);
+  ClippingNode* outer = ClippingNode::create(half);
+  Sprite* square = Sprite::createWithTexture(solidTexture(40, 40, kWhite));
+  square->setPosition(100, 100);
+  ClippingNode* inner = ClippingNode::create(square);
+  inner->setInverted(true);
+  inner->addChild(LayerColor::create(Color4B::RED, kW, kH));
+  outer->addChild(inner);
+  root_->addChild(outer);
+  Bitmap b = render();
+  EXPECT_EQ(at(b, 30, 30), kRed);     // left half, outside the square
+  EXPECT_EQ(at(b, 90, 100), kBlack);  // inside the square
+  EXPECT_EQ(at(b, 150, 30), kBlack);  // right half
+  EXPECT_EQ(at(b, 110, 100), kBlack);
+}
+
+TEST_F(EffectsTest, GroupOpacityFadesAWholeSceneAsTheCrossFadeDoes) {
+  Sprite* s = Sprite::createWithTexture(solidTexture(60, 60, kWhite));
+  s->setPosition(100, 100);
+  FrameInfo info;
+  info.visibleRect = Rect(0, 0, kW, kH);
+  renderer_->beginFrame(info);
+  renderer_->pushGroupOpacity(128);
+  s->visit(renderer_, AffineTransform::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
+  renderer_->popGroupOpacity();
+  renderer_->endFrame();
+  Bitmap b = gl::readPixels(0, 0, kW, kH);
+  EXPECT_TRUE(near(at(b, 100, 100), Pixel{128, 128, 128, 255}));
+}
+
+TEST(ViewTest, NoBorderShowsTheVisibleCentreAtTheFrameCentre) {
+  struct Case {
+    float frameW, frameH;
+  };
+  // Taller and wider screens than the design: one axis is cut, the centre stays.
+  for (const Case& c : {Case{100, 300}, Case{300, 300}}) {
+    auto* view = gl::GLViewImpl::createOffscreen("view", static_cast<int>(c.frameW), static_cast<int>(c.frameH));
+    ASSERT_TRUE(view);
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(709, 1536, ResolutionPolicy::NO_BORDER);
+    Scene* scene = Scene::create();
+    Sprite* dot = Sprite::create();
+    dot->setTextureRect(Rect(0, 0, 40, 40));
+    dot->setColor(Color3B(0, 255, 0));
+    Vec2 centre = director->getVisibleOrigin() + Vec2(director->getVisibleSize().width / 2,
+                                                      director->getVisibleSize().height / 2);
+    EXPECT_NEAR(centre.x, 354.5f, 0.01);
+    EXPECT_NEAR(centre.y, 768, 0.01);
+    dot->setPosition(centre);
+    scene->addChild(dot);
+    director->runWithScene(scene);
+    director->mainLoop(1.0 / 60);
+    Bitmap b = gl::readPixels(0, 0, static_cast<int>(c.frameW), static_cast<int>(c.frameH));
+    const uint8_t* mid = b.at(static_cast<int>(c.frameW / 2), static_cast<int>(c.frameH / 2));
+    EXPECT_EQ(mid[1], 255);
+    EXPECT_EQ(b.at(1, 1)[1], 0);
+    Director::destroyInstance();
+    AutoreleasePool::defaultPool().clear();
+  }
+}
+
 TEST_F(EffectsTest, ProgressBarsFillFromTheirMidpoint) {
   struct Case {
     const char* what;
