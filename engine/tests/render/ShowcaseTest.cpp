@@ -12,6 +12,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/render/gl/ReadPixels.h"
@@ -162,6 +164,62 @@ TEST(ShowcaseTest, EveryDrawingNodeOnOneScreen) {
   EXPECT_LT(px(120, 710)[0], 60);                     // its top part is not
 
   Director::destroyInstance();
+  AutoreleasePool::defaultPool().clear();
+}
+
+// The generated sprite sheets, as the boot layer loads them, on one screen.
+TEST(ShowcaseTest, GeneratedSheetsLoadAndDraw) {
+  SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+  size_t loaded = 0;
+  for (const char* base : {"spsheets/main0", "spsheets/main1", "spsheets/main2", "spsheets/main3"}) {
+    loaded += frames.addSpriteFramesWithFile(std::string(base) + ".plist", std::string(base) + ".png");
+  }
+  if (loaded == 0) GTEST_SKIP() << "the asset generator has not produced the sheets in this build";
+  EXPECT_GT(loaded, 100u);
+
+  auto* view = gl::GLViewImpl::createOffscreen("sheets", 709, 1536);
+  ASSERT_TRUE(view);
+  Director* director = Director::getInstance();
+  director->setOpenGLView(view);
+  view->setDesignResolutionSize(709, 1536, ResolutionPolicy::NO_BORDER);
+  Scene* scene = Scene::create();
+  scene->addChild(LayerColor::create(Color4B(250, 245, 235, 255)));
+  Scale9Sprite* window = Scale9Sprite::createWithSpriteFrameName("window_waku.png", Rect(90, 90, 90, 90));
+  ASSERT_TRUE(window);
+  window->setContentSize(Size(580, 700));
+  window->setPosition(354.5f, 900);
+  scene->addChild(window);
+  Label* text = Label::createWithSystemFont("ライフが回復しました！ Lives are full again.", "", 30);
+  text->setMaxLineWidth(450);
+  text->setColor(Color3B(94, 75, 63));
+  text->setPosition(290, 560);
+  window->addChild(text);
+  for (int kind = 0; kind < 8; ++kind) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bean_%02d.png", kind);
+    Sprite* bean = Sprite::createWithSpriteFrameName(name);
+    ASSERT_TRUE(bean) << name;
+    bean->setPosition(80 + (kind % 4) * 90.0f + 100, 820 - (kind / 4) * 90.0f);
+    scene->addChild(bean);
+  }
+  for (const char* name : {"header_st_life.png", "header_st_coin.png", "header_st_star.png"}) {
+    ASSERT_TRUE(frames.getSpriteFrameByName(name)) << name;
+  }
+  Sprite* coin = Sprite::createWithSpriteFrameName("header_st_coin.png");
+  coin->setPosition(354.5f, 1400);
+  scene->addChild(coin);
+  director->runWithScene(scene);
+  const char* build = std::getenv("KAMBRI_BINARY_DIR");
+  ASSERT_NE(build, nullptr);
+  std::string file = std::string(build) + "/render_sheets.png";
+  bool saved = false;
+  director->getRenderer()->captureScreen(file, [&](bool ok, const std::string&) { saved = ok; });
+  director->mainLoop(1.0 / 60);
+  director->mainLoop(1.0 / 60);
+  EXPECT_TRUE(saved);
+  Director::destroyInstance();
+  frames.removeSpriteFrames();
+  TextureCache::getInstance().removeAllTextures();
   AutoreleasePool::defaultPool().clear();
 }
 
