@@ -336,8 +336,10 @@ bool FileUtils::removeDirectory(const std::string& fullPath) {
 }
 
 std::vector<std::string> FileUtils::listDirectory(const std::string& path) const {
-  std::string dir = path;
-  if (!isAbsolutePath(path)) {
+  // A relative folder is one of the packaged ones, never one under the
+  // process's current folder.
+  std::string dir = isAbsolutePath(path) ? path : std::string();
+  if (dir.empty()) {
     for (const auto& base : getSearchPaths()) {
       if (statDirectory(base + path)) {
         dir = base + path;
@@ -346,6 +348,7 @@ std::vector<std::string> FileUtils::listDirectory(const std::string& path) const
     }
   }
   std::vector<std::string> names;
+  if (dir.empty()) return names;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return names;
   while (struct dirent* e = ::readdir(d)) names.emplace_back(e->d_name);

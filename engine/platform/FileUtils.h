@@ -91,7 +91,8 @@ class FileUtils {
   bool removeDirectory(const std::string& fullPath);
 
   // Entry names of a folder as the C library lists them (including "." and
-  // ".."), in file-system order. Empty when the folder cannot be opened.
+  // ".."), in file-system order. A relative folder is looked up through the
+  // search paths. Empty when the folder cannot be found or opened.
   std::vector<std::string> listDirectory(const std::string& path) const;
 
   // Test hook: called after the temporary file is complete and before the

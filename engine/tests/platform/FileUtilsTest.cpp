@@ -139,6 +139,13 @@ TEST_F(FileUtilsTest, ListsDirectoryEntriesIncludingDots) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".", "..", "_story_a.plist", "_story_b.plist"}));
   EXPECT_TRUE(files.listDirectory(data / "missing").empty());
+
+  // Relative folders come from the search paths only.
+  files.createDirectory(assetsB / "data");
+  writeRaw(assetsB / "data/s0001.dat", "");
+  auto packaged = files.listDirectory("data");
+  EXPECT_EQ(std::count(packaged.begin(), packaged.end(), "s0001.dat"), 1);
+  EXPECT_TRUE(files.listDirectory("engine").empty()) << "not looked up under the current folder";
 }
 
 TEST_F(FileUtilsTest, Utf8NamesWork) {
