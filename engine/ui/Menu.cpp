@@ -22,12 +22,7 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
   return nullptr;
 }
 
-Menu::~Menu() {
-  if (listener_) {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    listener_->release();
-  }
-}
+Menu::~Menu() { ui::dropTouchListener(listener_); }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
   if (!Node::init()) return false;
@@ -54,11 +49,8 @@ void Menu::onExit() {
 }
 
 void Menu::installListener() {
+  ui::dropTouchListener(listener_);
   EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-  if (listener_) {
-    dispatcher->removeEventListener(listener_);
-    listener_->release();
-  }
   listener_ = EventListenerTouchOneByOne::create();
   listener_->retain();
   listener_->setSwallowTouches(true);

@@ -118,6 +118,18 @@ void ScrollView::onEnter() {
   applyOffsets();
 }
 
+void ScrollView::onExit() {
+  // A drag in progress ends where it is.
+  if (tracking_) {
+    tracking_->release();
+    tracking_ = nullptr;
+  }
+  dragging_ = false;
+  xAxis_.endDrag();
+  yAxis_.endDrag();
+  Layout::onExit();
+}
+
 // ---------------------------------------------------------------------------
 // Children
 
@@ -259,18 +271,25 @@ Rect ScrollView::getHorizontalScrollBarRect() const {
 
 void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
   if (!isVisible()) return;
-  // Known debt: children outside the view still draw; the renderer has no
-  // clipping yet. Touches are clipped (getClippingRectInWorld).
+  if (!renderer) {
+    Layout::visit(renderer, parentTransform, parentFlags);
+    return;
+  }
+  // Children show only inside the view: the view's rectangle is the stencil.
+  AffineTransform world = parentTransform * getNodeToParentTransform();
+  const Size& size = getContentSize();
+  DrawState clip{world, getGlobalZOrder(), renderer->nextVisitOrder(), this};
+  renderer->beginClipStencil(clip, 1.0f, false);
+  renderer->drawSolidRect(clip, Rect(0, 0, size.width, size.height), Color4B(255, 255, 255, 255));
+  renderer->beginClipContent(clip);
   Layout::visit(renderer, parentTransform, parentFlags);
-  if (!renderer) return;
-  DrawState state;
-  state.transform = getWorldTransform();
-  state.globalZ = getGlobalZOrder();
-  state.node = this;
+  renderer->endClip(clip);
+
+  // The bars draw over the content, outside the clip.
   Color4B color(barColor_, barOpacity_);
   for (const Rect& bar : {getVerticalScrollBarRect(), getHorizontalScrollBarRect()}) {
     if (bar.size.width <= 0 || bar.size.height <= 0) continue;
-    state.visitOrder = renderer->nextVisitOrder();
+    DrawState state{world, getGlobalZOrder(), renderer->nextVisitOrder(), this};
     renderer->drawSolidRect(state, bar, color);
   }
 }

@@ -16,8 +16,8 @@
 // more than kDragThreshold points along a scrolling axis; from then on the
 // button or item under the finger is cancelled and does not fire. On
 // release the container coasts, and eases back if it was pulled past an end
-// (bounce on), see ScrollAxis.h. Touches outside the view never reach the
-// children: they are clipped away.
+// (bounce on), see ScrollAxis.h. Children are drawn only inside the view,
+// and touches outside the view never reach them.
 //
 // The scroll bar (on by default; shown only while the container is longer
 // than the view) is a thin bar drawn over the view: width, distance from
@@ -103,6 +103,7 @@ class ScrollView : public Layout, public TouchInterceptor {
 
   void update(float dt) override;
   void onEnter() override;
+  void onExit() override;
   void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
 
  protected:

@@ -40,16 +40,20 @@ bool hitsContent(const Node* node, const Vec2& worldPoint) {
   return Rect(0, 0, size.width, size.height).containsPoint(local);
 }
 
+void dropTouchListener(EventListenerTouchOneByOne*& listener) {
+  if (!listener) return;
+  // Never brings a director back to life from a destructor at shut-down.
+  if (Director* director = Director::peekInstance()) {
+    director->getEventDispatcher()->removeEventListener(listener);
+  }
+  listener->release();
+  listener = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Widget
 
-Widget::~Widget() {
-  if (listener_) {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    listener_->release();
-    listener_ = nullptr;
-  }
-}
+Widget::~Widget() { dropTouchListener(listener_); }
 
 bool Widget::init() {
   if (!Node::init()) return false;
@@ -65,13 +69,15 @@ void Widget::onEnter() {
   }
 }
 
+void Widget::onExit() {
+  takenByInterceptor_ = false;
+  setHighlighted(false);
+  Node::onExit();
+}
+
 void Widget::installListener() {
+  dropTouchListener(listener_);
   EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-  if (listener_) {
-    dispatcher->removeEventListener(listener_);
-    listener_->release();
-    listener_ = nullptr;
-  }
   listener_ = EventListenerTouchOneByOne::create();
   listener_->retain();
   listener_->setSwallowTouches(swallow_);
@@ -93,9 +99,7 @@ void Widget::setTouchEnabled(bool enabled) {
   if (enabled) {
     if (isRunning()) installListener();
   } else if (listener_) {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    listener_->release();
-    listener_ = nullptr;
+    dropTouchListener(listener_);
     if (highlighted_) setHighlighted(false);
   }
 }

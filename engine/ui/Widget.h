@@ -62,6 +62,8 @@ bool isShownInTree(const Node* node);
 bool isInsideEnclosingClips(const Node* node, const Vec2& worldPoint);
 // True when `worldPoint` falls in the node's (0, 0, content size) rectangle.
 bool hitsContent(const Node* node, const Vec2& worldPoint);
+// Unregisters and releases a listener the caller retained; null afterwards.
+void dropTouchListener(EventListenerTouchOneByOne*& listener);
 
 class Widget : public Node {
  public:
@@ -96,6 +98,8 @@ class Widget : public Node {
   virtual bool hitTest(const Vec2& worldPoint) const;
 
   void onEnter() override;
+  // A touch in progress is forgotten: a widget re-added later starts unpressed.
+  void onExit() override;
 
  protected:
   // Hooks for subclasses: the press look and the events.

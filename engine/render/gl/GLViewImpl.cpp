@@ -7,6 +7,7 @@
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextInput.h"
 
 namespace engine::gl {
 
@@ -34,7 +35,12 @@ GLViewImpl* GLViewImpl::createWindow(const std::string& title, int width, int he
   auto context = GLContext::createWindow(title, width, height, attributesFromView(), resizable);
   if (!context) return nullptr;
   auto* view = new (std::nothrow) GLViewImpl();
-  if (view && view->initWith(std::move(context), title)) return static_cast<GLViewImpl*>(view->autorelease());
+  if (view && view->initWith(std::move(context), title)) {
+    // SDL's text input (and the composition window) only while an edit box edits.
+    SDL_StopTextInput();
+    ui::TextInput::setActivationHook([](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    return static_cast<GLViewImpl*>(view->autorelease());
+  }
   delete view;
   return nullptr;
 }
@@ -62,6 +68,7 @@ bool GLViewImpl::initWith(std::unique_ptr<GLContext> context, const std::string&
 }
 
 GLViewImpl::~GLViewImpl() {
+  if (context_ && !context_->isOffscreen()) ui::TextInput::setActivationHook(nullptr);
   // The renderer's GL objects go before their context.
   GLView::renderer_.reset();
   renderer_ = nullptr;
@@ -123,9 +130,24 @@ void GLViewImpl::pollEvents() {
         handleTouchEnd(fingerTouchId(e.tfinger.fingerId), e.tfinger.x * context_->width(),
                        e.tfinger.y * context_->height());
         break;
+      case SDL_TEXTINPUT:
+        // Typed text goes to the edit box being edited, if any.
+        ui::TextInput::injectText(e.text.text);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         bool pressed = e.type == SDL_KEYDOWN;
+        if (pressed && ui::TextInput::current()) {
+          SDL_Keycode key = e.key.keysym.sym;
+          if (key == SDLK_BACKSPACE) {
+            ui::TextInput::injectBackspace();  // repeats while held
+            break;
+          }
+          if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+            if (!e.key.repeat) ui::TextInput::injectReturn();
+            break;
+          }
+        }
         if (pressed && e.key.repeat) break;
         SDL_Scancode code = e.key.keysym.scancode;
         if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
