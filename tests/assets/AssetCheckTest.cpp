@@ -12,6 +12,9 @@
 
 #include "Manifest.h"
 #include "Plist.h"
+#include "engine/spine/Atlas.h"
+#include "engine/spine/Skeleton.h"
+#include "engine/spine/SkeletonData.h"
 
 namespace fs = std::filesystem;
 using assetgen::Manifest;
@@ -341,6 +344,57 @@ TEST(AssetTexts, EveryStageHasARivalWithItsPictures) {
         EXPECT_TRUE(fs::is_regular_file(resourcesDir() / pic)) << "l_" << stage << " names rival " << v->integer;
         std::snprintf(pic, sizeof pic, "start_vs_%02lld.png", v->integer);
         EXPECT_TRUE(sheetFrames().count(pic)) << "l_" << stage << " names rival " << v->integer;
+    }
+}
+
+// ------------------------------------------------------------------ skeletons
+
+// Each skeleton loads in the engine's runtime, shows something, finds every
+// region it names, and has every animation its callers play.
+TEST(AssetSkeletons, LoadWithEveryAnimationTheirCallersPlay) {
+    using namespace engine::spine;
+    int checked = 0;
+    std::map<std::string, float> heights;
+    for (const auto& a : manifest().assets) {
+        if (a.kind != "skeleton") continue;
+        ++checked;
+        std::string base = a.name.substr(0, a.name.size() - 5);
+        std::string err;
+        auto atlas = Atlas::parse(readFile(resourcesDir() / (base + ".atlas")), &err);
+        ASSERT_TRUE(atlas) << base << ".atlas: " << err;
+        int tw = 0, th = 0;
+        fs::path texture = (resourcesDir() / a.name).parent_path() / atlas->texture();
+        ASSERT_TRUE(pngSize(texture, tw, th)) << texture;
+        for (const auto& [name, r] : atlas->regions())
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= tw && r.y + r.h <= th) << base << " region " << name;
+        auto data = SkeletonData::parse(readFile(resourcesDir() / a.name), *atlas, 1.0f, &err);
+        ASSERT_TRUE(data) << a.name << ": " << err;
+        for (const auto& slot : data->slots())
+            for (const auto& att : slot.attachments) EXPECT_TRUE(att.hasRegion) << a.name << " " << att.regionName;
+        std::istringstream anims(a.param("anims"));
+        for (std::string name; std::getline(anims, name, ',');)
+            EXPECT_TRUE(data->findAnimation(name)) << a.name << " lacks " << name;
+        Skeleton sk(data);
+        sk.updateWorldTransform();
+        EXPECT_FALSE(sk.boundingBox().empty()) << a.name;
+        heights[a.name] = sk.boundingBox().height;
+    }
+    EXPECT_GT(checked, 0);
+    // costume 15's tap area sits twice as high: it is the taller figure
+    EXPECT_GT(heights["spine/talk_usa_15.json"], heights["spine/talk_usa_00.json"] * 1.1);
+}
+
+// Every rival a stage names has its skeleton.
+TEST(AssetSkeletons, EveryRivalOfTheStageTableHasOne) {
+    std::string err;
+    PlistValue lv = readPlist((resourcesDir() / "plists/lv.plist").string(), &err);
+    ASSERT_EQ(lv.type, PlistValue::Type::Dict) << err;
+    std::set<long long> rivals;
+    for (const auto& [k, v] : lv.dict) rivals.insert(v.integer);
+    for (long long r : rivals) {
+        char name[64];
+        std::snprintf(name, sizeof name, "spine/talk_%02lld.json", r);
+        EXPECT_TRUE(manifest().find(name)) << name;
     }
 }
 

@@ -22,7 +22,7 @@ Look lookOf(Who who, int n) {
         l.outfit = rgb(outfits[n][0], outfits[n][1], outfits[n][2]);
         l.accent = lighter(l.outfit, 0.3);
         l.hat = n == 0 ? 0 : 1 + (n - 1) % 8;
-        if (n == 15) l.tall = 1.25;  // the tall costume
+        if (n == 15) l.tall = 1.7;  // the snowman suit stands tall
         return l;
     }
     if (who == Who::Sheep) {

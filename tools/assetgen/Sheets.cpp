@@ -41,7 +41,7 @@ int packFrames(std::vector<PackedFrame>& frames, int width, int padding) {
 }
 
 bool writeSheet(const std::string& dir, const std::string& base, std::vector<PackedFrame>& frames, int width,
-                int height, std::string* error) {
+                int height, std::string* error, const std::string& listExt) {
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(sheet);
     for (const auto& f : frames) {
@@ -60,7 +60,7 @@ bool writeSheet(const std::string& dir, const std::string& base, std::vector<Pac
     std::vector<const PackedFrame*> sorted;
     for (const auto& f : frames) sorted.push_back(&f);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
-    std::string plist = dir + "/" + base + ".plist";
+    std::string plist = dir + "/" + base + listExt;
     std::ofstream out(plist, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"

@@ -25,9 +25,10 @@ struct PackedFrame {
 // frame is wider than the texture.
 int packFrames(std::vector<PackedFrame>& frames, int width, int padding);
 
-// Writes <dir>/<base>.png and <dir>/<base>.plist. Returns false on failure.
+// Writes <dir>/<base>.png and the frame list <dir>/<base><listExt> (skeleton
+// atlases use the same list under ".atlas"). Returns false on failure.
 bool writeSheet(const std::string& dir, const std::string& base, std::vector<PackedFrame>& frames, int width,
-                int height, std::string* error);
+                int height, std::string* error, const std::string& listExt = ".plist");
 
 // One picture showing every frame on a checkerboard with its name under it.
 bool writeContactSheet(const std::string& path, const std::string& title, const std::vector<PackedFrame>& frames);

@@ -1,7 +1,7 @@
 // assetgen: makes the game's pictures, sprite sheets, sounds and copied fonts
 // from the asset manifest.
 //
-//   assetgen <manifest> <out-dir> [--contact <dir>] [--only pictures|sounds|fonts]
+//   assetgen <manifest> <out-dir> [--contact <dir>] [--only pictures|sounds|fonts|skeletons]
 //
 // Everything is written below <out-dir> under the names the game uses.
 #include <cairo.h>
@@ -18,6 +18,7 @@
 #include "Art.h"
 #include "Manifest.h"
 #include "Sheets.h"
+#include "Skeleton.h"
 #include "Synth.h"
 
 namespace fs = std::filesystem;
@@ -152,11 +153,30 @@ int makeSounds(const Manifest& m, const fs::path& out) {
     return failures;
 }
 
+int makeSkeletons(const Manifest& m, const fs::path& out) {
+    std::vector<const Asset*> work;
+    for (const auto& a : m.assets)
+        if (a.kind == "skeleton") work.push_back(&a);
+    std::atomic<int> failures{0};
+    std::mutex logMutex;
+    parallelFor(work.size(), [&](size_t i) {
+        fs::path p = out / work[i]->name;
+        ensureParent(p);
+        std::string err;
+        if (!writeSkeleton(*work[i], out.string(), &err)) {
+            std::lock_guard lock(logMutex);
+            std::fprintf(stderr, "assetgen: %s: %s\n", work[i]->name.c_str(), err.c_str());
+            ++failures;
+        }
+    });
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: assetgen <manifest> <out-dir> [--contact <dir>] [--only pictures|sounds|fonts]\n");
+        std::fprintf(stderr, "usage: assetgen <manifest> <out-dir> [--contact <dir>] [--only pictures|sounds|fonts|skeletons]\n");
         return 2;
     }
     fs::path manifestPath = argv[1], out = argv[2], contact;
@@ -179,6 +199,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "pictures") failures += makePictures(m, out, contact);
     if (only.empty() || only == "fonts") failures += copyFonts(m, out);
     if (only.empty() || only == "sounds") failures += makeSounds(m, out);
+    if (only.empty() || only == "skeletons") failures += makeSkeletons(m, out);
     // The contact sheets' labels fill cairo's and fontconfig's caches; empty
     // them so that leak checkers see a clean exit.
     cairo_debug_reset_static_data();
