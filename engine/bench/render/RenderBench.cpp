@@ -2,6 +2,8 @@
 // play scene's boards, effects and header add up to.
 //
 //   BM_SceneWalk_NullRenderer  the walk and the drawing nodes alone
+//   BM_Record_GLRenderer       the walk plus the GL renderer's CPU side:
+//                              transforms, batching into the queue (no GL calls)
 //   BM_Frame_GLOffscreen       a whole frame on the GL renderer: walk,
 //                              transform, batch, draw, finish (offscreen;
 //                              on a software rasteriser this includes the
@@ -73,6 +75,28 @@ void BM_SceneWalk_NullRenderer(benchmark::State& state) {
   AutoreleasePool::defaultPool().clear();
 }
 BENCHMARK(BM_SceneWalk_NullRenderer)->Unit(benchmark::kMicrosecond);
+
+void BM_Record_GLRenderer(benchmark::State& state) {
+  auto context = gl::GLContext::createOffscreen(709, 1536, gl::ContextAttributes{});
+  if (!context) {
+    state.SkipWithError("no offscreen GL");
+    return;
+  }
+  Node* root = buildScene();
+  {
+    gl::GLRenderer renderer(context.get());
+    renderer.setDrawOnlyCapturedFrames(true);
+    for (auto _ : state) {
+      renderer.beginFrame(designFrame());
+      root->visit(&renderer, AffineTransform::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
+      renderer.endFrame();
+    }
+    state.counters["sprites"] = kSprites;
+  }
+  root->release();
+  AutoreleasePool::defaultPool().clear();
+}
+BENCHMARK(BM_Record_GLRenderer)->Unit(benchmark::kMicrosecond);
 
 void BM_Frame_GLOffscreen(benchmark::State& state) {
   auto context = gl::GLContext::createOffscreen(709, 1536, gl::ContextAttributes{});

@@ -210,17 +210,18 @@ void GLRenderer::drawQuads(const DrawState& state, const Quad* quads, size_t cou
     if (!t) return;
     textureId = t->id();
   }
+  Quad* world = queue_.appendQuads(state.globalZ, count, textureId, shader, blend, applierFor(programState));
+  if (!world) return;
   const AffineTransform& m = state.transform;
-  std::vector<Quad> world(quads, quads + count);
-  for (Quad& q : world) {
-    for (QuadVertex* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
+  for (size_t i = 0; i < count; ++i) {
+    world[i] = quads[i];
+    for (QuadVertex* v : {&world[i].tl, &world[i].bl, &world[i].tr, &world[i].br}) {
       float x = v->x, y = v->y;
       v->x = m.a * x + m.c * y + m.tx;
       v->y = m.b * x + m.d * y + m.ty;
       if (groupAlpha_ != 255) v->a = static_cast<uint8_t>(v->a * groupAlpha_ / 255);
     }
   }
-  queue_.addQuads(state.globalZ, world.data(), world.size(), textureId, shader, blend, applierFor(programState));
 }
 
 // ---------------------------------------------------------------------------

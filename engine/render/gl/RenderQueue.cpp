@@ -22,28 +22,35 @@ void RenderQueue::add(Command c) { queues_[stack_.back()].push_back(std::move(c)
 void RenderQueue::addQuads(float globalZ, const Quad* quads, size_t count, unsigned texture,
                            const ShaderProgram* program, BlendFunc blend,
                            std::shared_ptr<const UniformApplier> uniforms) {
-  if (count == 0 || !program) return;
+  if (Quad* room = appendQuads(globalZ, count, texture, program, blend, std::move(uniforms)))
+    std::copy(quads, quads + count, room);
+}
+
+Quad* RenderQueue::appendQuads(float globalZ, size_t count, unsigned texture, const ShaderProgram* program,
+                               BlendFunc blend, std::shared_ptr<const UniformApplier> uniforms) {
+  if (count == 0 || !program) return nullptr;
+  size_t first = quads_.size();
+  quads_.resize(first + count);
   // Consecutive quads of the same state in one queue extend the last command.
   auto& queue = queues_[stack_.back()];
   if (!queue.empty()) {
     Command& last = queue.back();
     if (last.kind == Command::Kind::kQuads && last.globalZ == globalZ && last.texture == texture &&
         last.program == program && last.blend == blend && last.uniforms == uniforms &&
-        last.first + last.count == quads_.size()) {
-      quads_.insert(quads_.end(), quads, quads + count);
+        last.first + last.count == first) {
       last.count += count;
-      return;
+      return &quads_[first];
     }
   }
   Command c(Command::Kind::kQuads, globalZ);
-  c.first = quads_.size();
+  c.first = first;
   c.count = count;
   c.texture = texture;
   c.program = program;
   c.blend = blend;
   c.uniforms = std::move(uniforms);
-  quads_.insert(quads_.end(), quads, quads + count);
   add(std::move(c));
+  return &quads_[first];
 }
 
 void RenderQueue::addCallback(float globalZ, Callback callback) {
