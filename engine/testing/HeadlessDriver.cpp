@@ -88,6 +88,10 @@ void HeadlessDriver::tap(const Vec2& p, int id) {
   touchUp(p, id);
 }
 
+void HeadlessDriver::tap(const Node* node, int id) {
+  if (node) tap(centreOf(node), id);
+}
+
 void HeadlessDriver::drag(const Vec2& from, const Vec2& to, int steps, int id) {
   touchDown(from, id);
   steps = std::max(1, steps);
@@ -169,6 +173,13 @@ Vec2 HeadlessDriver::centreOf(const Node* node) const {
   if (!node) return Vec2();
   Size s = node->getContentSize();
   return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+bool HeadlessDriver::isShown(const Node* node) const {
+  if (!node || !node->isRunning()) return false;
+  for (const Node* n = node; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
 }
 
 std::string HeadlessDriver::dumpTree(Node* root) const {

@@ -84,6 +84,8 @@ class HeadlessDriver {
   void touchCancel(const Vec2& point, int id = 0);
   // Down then up at one point, no tick between.
   void tap(const Vec2& point, int id = 0);
+  // Tap at the centre of a node's box (see centreOf). A null node taps nothing.
+  void tap(const Node* node, int id = 0);
   // Down at `from`, `steps` moves along the line (one tick after each), up at `to`.
   void drag(const Vec2& from, const Vec2& to, int steps = 5, int id = 0);
   // Back key: pressed then released.
@@ -106,6 +108,8 @@ class HeadlessDriver {
   }
   // Centre of a node's bounding box in scene (design) coordinates: where to tap it.
   Vec2 centreOf(const Node* node) const;
+  // On the running stage with it and every ancestor visible (opacity aside).
+  bool isShown(const Node* node) const;
   // One line per node, indented by depth: a picture of the tree for failure messages.
   std::string dumpTree(Node* root = nullptr) const;
 

@@ -38,6 +38,10 @@ TEST(DriverTest, FindsNodesByTagNameAndPath) {
   EXPECT_EQ(driver.findPath("#8356/win/rbutton"), button);
   EXPECT_EQ(driver.findPath("#8356/rbutton"), nullptr);  // one level per step
   EXPECT_EQ(driver.findAllByTag(3).size(), 1u);
+  EXPECT_TRUE(driver.isShown(button));
+  modal->setVisible(false);
+  EXPECT_FALSE(driver.isShown(button));
+  EXPECT_FALSE(driver.isShown(Node::create()));
   EXPECT_NE(driver.dumpTree().find("rbutton"), std::string::npos);
 }
 
@@ -62,6 +66,23 @@ TEST(DriverTest, TouchesArriveAtDesignCoordinatesWithDeltas) {
   EXPECT_EQ(seen[0], Vec2(100, 200));
   EXPECT_EQ(seen[1], Vec2(140, 200));
   EXPECT_NEAR(delta.x, 10, 1e-4);
+
+  // Tapping a node hits the centre of its box in scene space.
+  Node* panel = Node::create();
+  panel->setContentSize(Size(100, 50));
+  panel->setPosition(300, 600);
+  panel->setScale(2);
+  Node* icon = Node::create();
+  icon->setContentSize(Size(10, 10));
+  icon->setAnchorPoint(Vec2::ZERO);
+  icon->setPosition(90, 40);
+  panel->addChild(icon);
+  scene->addChild(panel);
+  seen.clear();
+  driver.tap(icon);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0].x, 300 + 2 * (95 - 50), 1e-3);
+  EXPECT_NEAR(seen[0].y, 600 + 2 * (45 - 25), 1e-3);
 }
 
 }  // namespace
