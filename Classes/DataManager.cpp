@@ -700,14 +700,15 @@ bool DataManager::cloudLoad(const std::string& payload) {
                 data->size());
     return false;
   }
-  // A journal left by the old file would be played back into the new one.
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    if (files.isFileExist(path + suffix)) files.removeFile(path + suffix);
-  }
   if (!files.renameFile(incoming, path)) {
     files.removeFile(incoming);
     engine::log("DataManager: cannot put the cloud data in place; the save is kept");
     return false;
+  }
+  // A journal left by the old file would be played back into the new one at
+  // the next open; it belongs to a file that is gone.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    if (files.isFileExist(path + suffix)) files.removeFile(path + suffix);
   }
   load();
   // Last: a listener may destroy this store.
