@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/TextInput.h"
 
 namespace engine {
 
@@ -104,6 +105,10 @@ void HeadlessDriver::drag(const Vec2& from, const Vec2& to, int steps, int id) {
 }
 
 void HeadlessDriver::pressBack() { pressKey(EventKeyboard::KeyCode::KEY_BACK); }
+
+void HeadlessDriver::typeText(const std::string& utf8) { ui::TextInput::injectText(utf8); }
+void HeadlessDriver::pressBackspace() { ui::TextInput::injectBackspace(); }
+void HeadlessDriver::pressReturn() { ui::TextInput::injectReturn(); }
 
 void HeadlessDriver::pressKey(EventKeyboard::KeyCode key) {
   view_->handleKey(key, true);

@@ -91,6 +91,11 @@ class HeadlessDriver {
   // Back key: pressed then released.
   void pressBack();
   void pressKey(EventKeyboard::KeyCode key);
+  // Keyboard text for the edit box being edited (see ui/TextInput.h): typed
+  // UTF-8 text, the backspace key and the return key.
+  void typeText(const std::string& utf8);
+  void pressBackspace();
+  void pressReturn();
 
   // --- finding ------------------------------------------------------------------
   Node* findByTag(int tag, Node* root = nullptr) const;

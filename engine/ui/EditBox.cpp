@@ -3,6 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Touch.h"
 
 namespace engine::ui {
@@ -31,7 +34,10 @@ EditBox* EditBox::create(const Size& size, const std::string& background, Textur
   return nullptr;
 }
 
-EditBox::~EditBox() { TextInput::detach(this); }
+EditBox::~EditBox() {
+  TextInput::detach(this);
+  dropTouchListener(outsideListener_);
+}
 
 bool EditBox::init(const Size& size, const std::string& background, TextureResType type) {
   if (!Widget::init()) return false;
@@ -146,6 +152,13 @@ void EditBox::openKeyboard() {
   editing_ = true;
   RefPtr<EditBox> keepAlive(this);
   TextInput::attach(this);
+  outsideListener_ = EventListenerTouchOneByOne::create();
+  outsideListener_->retain();
+  outsideListener_->onTouchBegan = [this](Touch* touch, Event*) {
+    if (!hitTest(touch->getLocation())) closeKeyboard();
+    return false;  // never takes the touch: whatever is there still gets it
+  };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(outsideListener_, -1);
   if (delegate_) delegate_->editBoxEditingDidBegin(this);
 }
 
@@ -157,6 +170,7 @@ void EditBox::endEditing(bool byReturn) {
   if (!editing_) return;
   editing_ = false;
   TextInput::detach(this);
+  dropTouchListener(outsideListener_);
   RefPtr<EditBox> keepAlive(this);
   if (delegate_) delegate_->editBoxEditingDidEnd(this);
   if (byReturn && delegate_) delegate_->editBoxReturn(this);
@@ -186,6 +200,7 @@ void EditBox::detachedFromTextInput() {
   // Another box took the keyboard: this one's editing ends.
   if (!editing_) return;
   editing_ = false;
+  dropTouchListener(outsideListener_);
   RefPtr<EditBox> keepAlive(this);
   if (delegate_) delegate_->editBoxEditingDidEnd(this);
 }

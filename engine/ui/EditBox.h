@@ -10,8 +10,8 @@
 // attaches itself to TextInput, which feeds it SDL's text input on the
 // desktop and injected text in tests. Typed text passes the box's rules
 // (EditText.h: maximum length in characters, input mode, no line breaks).
-// The return key, another box starting to edit, closeKeyboard() and the box
-// leaving the stage end editing.
+// The return key, a touch anywhere outside the box, another box starting to
+// edit, closeKeyboard() and the box leaving the stage end editing.
 //
 // Delegate order: began (editing starts); text changed (after every change
 // that typing makes, not after setText); ended (editing stops); return
@@ -115,6 +115,8 @@ class EditBox : public Widget, public TextInputReceiver {
   Label* label_ = nullptr;
   EditBoxDelegate* delegate_ = nullptr;
   bool editing_ = false;
+  // While editing: sees every touch first and ends editing on one outside.
+  EventListenerTouchOneByOne* outsideListener_ = nullptr;
 };
 
 }  // namespace engine::ui

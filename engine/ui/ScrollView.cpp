@@ -94,6 +94,12 @@ void ScrollView::scrollToBottom(float seconds, bool) { yAxis_.scrollTo(yAxis_.ma
 void ScrollView::scrollToLeft(float seconds, bool) { xAxis_.scrollTo(xAxis_.maxOffset(), seconds); applyOffsets(); }
 void ScrollView::scrollToRight(float seconds, bool) { xAxis_.scrollTo(xAxis_.minOffset(), seconds); applyOffsets(); }
 
+void ScrollView::scrollToPosition(const Vec2& position, float seconds) {
+  xAxis_.scrollTo(position.x, seconds);
+  yAxis_.scrollTo(position.y, seconds);
+  applyOffsets();
+}
+
 bool ScrollView::isAutoScrolling() const { return xAxis_.isAutoScrolling() || yAxis_.isAutoScrolling(); }
 
 void ScrollView::setBounceEnabled(bool enabled) {

@@ -60,6 +60,8 @@ class ScrollView : public Layout, public TouchInterceptor {
   void scrollToBottom(float seconds, bool attenuated = false);
   void scrollToLeft(float seconds, bool attenuated = false);
   void scrollToRight(float seconds, bool attenuated = false);
+  // Moves the container's corner to `position` (clamped) over `seconds`.
+  void scrollToPosition(const Vec2& position, float seconds);
   bool isAutoScrolling() const;
   // True from the moment a finger drags the container until it is lifted.
   bool isDragging() const { return dragging_; }

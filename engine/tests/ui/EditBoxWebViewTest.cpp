@@ -63,11 +63,11 @@ TEST_F(UiEditBox, TypedTextKeepsToModeAndLength) {
   EXPECT_EQ(box->getText(), "");
   driver.tap({300, 300});
   ASSERT_TRUE(box->isEditing());
-  TextInput::injectText("1a2");
-  TextInput::injectText("34");
-  TextInput::injectBackspace();
-  TextInput::injectText("x");  // refused: nothing changes, nothing reported
-  TextInput::injectReturn();
+  driver.typeText("1a2");
+  driver.typeText("34");
+  driver.pressBackspace();
+  driver.typeText("x");  // refused: nothing changes, nothing reported
+  driver.pressReturn();
   EXPECT_EQ(box->getText(), "12");
   EXPECT_FALSE(box->isEditing());
   const std::vector<std::string> expected = {"warp began",   "warp changed 12", "warp changed 123",
@@ -120,6 +120,25 @@ TEST_F(UiEditBox, RemovingTheBoxWhileEditingEndsIt) {
   TextInput::injectText("1");  // must not reach the removed box
   ASSERT_FALSE(recorder.calls.empty());
   EXPECT_EQ(recorder.calls.back(), "gone ended");
+}
+
+TEST_F(UiEditBox, TouchOutsideEndsEditingAndStillReachesItsTarget) {
+  EditBox* box = make("e", {300, 300});
+  int hits = 0;
+  Widget* other = Widget::create();
+  other->setTouchEnabled(true);
+  other->setContentSize(Size(100, 100));
+  other->setPosition(500, 800);
+  other->addClickEventListener([&](Ref*) { ++hits; });
+  scene->addChild(other);
+  driver.tap({300, 300});
+  ASSERT_TRUE(box->isEditing());
+  driver.tap({300, 310});  // inside again: keeps editing
+  EXPECT_TRUE(box->isEditing());
+  driver.tap({500, 800});
+  EXPECT_FALSE(box->isEditing());
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(recorder.calls.back(), "e ended");
 }
 
 TEST_F(UiEditBox, TapOutsideDoesNotStartEditing) {

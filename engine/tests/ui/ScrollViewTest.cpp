@@ -143,6 +143,17 @@ TEST_F(UiWidgets, TimedScrollToTheBottomAtConstantSpeed) {
   EXPECT_FALSE(text->isAutoScrolling());
 }
 
+TEST_F(UiWidgets, TimedScrollToAPosition) {
+  ScrollView* list = makeList();
+  list->scrollToPosition(Vec2(0, -830), 2.0f);  // 2000 points up in 2 s
+  driver.advance(1);
+  EXPECT_NEAR(list->getInnerContainerPosition().y, -1830, 1.0f);
+  driver.advance(1);
+  EXPECT_NEAR(list->getInnerContainerPosition().y, -830, 0.01f);
+  list->scrollToPosition(Vec2(0, 900), 0);  // beyond the end, at once: clamped
+  EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, 0));
+}
+
 TEST_F(UiWidgets, RebuildKeepsTheOffset) {
   ScrollView* list = makeList();
   for (int i = 0; i < 30; ++i) list->addChild(Node::create());
