@@ -19,6 +19,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -139,6 +140,36 @@ TEST_F(EffectsTest, ClippingFollowsItsStencilsScale) {
   Bitmap b = render();
   EXPECT_EQ(at(b, 10, 10), kGreen);
   EXPECT_EQ(at(b, 100, 100), kRed);
+}
+
+TEST_F(EffectsTest, StencilRunsItsActionsLikeAChild) {
+  // The iris: the stencil grows by an action while the clip is on the stage.
+  Sprite* stencil = Sprite::createWithTexture(solidTexture(20, 20, kWhite));
+  stencil->setPosition(100, 100);
+  stencil->setScale(0);
+  stencil->runAction(ScaleTo::create(1.0f, 5.0f));
+  ClippingNode* iris = ClippingNode::create(stencil);
+  iris->setInverted(true);
+  iris->addChild(LayerColor::create(Color4B::BLACK, kW, kH));
+  Scene* scene = Scene::create();
+  scene->addChild(LayerColor::create(Color4B::WHITE, kW, kH));
+  scene->addChild(iris);
+  Director* director = Director::getInstance();
+  director->runWithScene(scene);
+  director->mainLoop(0);
+  EXPECT_EQ(at(gl::readPixels(0, 0, kW, kH), 100, 100), kBlack);  // closed
+  for (int i = 0; i < 61; ++i) director->mainLoop(1.0 / 60);
+  EXPECT_FLOAT_EQ(stencil->getScale(), 5.0f);
+  Bitmap open = gl::readPixels(0, 0, kW, kH);
+  EXPECT_EQ(at(open, 100, 100), kWhite);
+  EXPECT_EQ(at(open, 145, 100), kWhite);
+  EXPECT_EQ(at(open, 5, 5), kBlack);
+  // Leaving the stage stops the stencil's actions with the clip's.
+  RefPtr<ClippingNode> keep(iris);
+  stencil->runAction(ScaleTo::create(1.0f, 1.0f));
+  iris->removeFromParent();
+  for (int i = 0; i < 30; ++i) director->mainLoop(1.0 / 60);
+  EXPECT_FLOAT_EQ(stencil->getScale(), 5.0f);
 }
 
 TEST_F(EffectsTest, NestedClipsShowOnlyWhereBothAllow) {
