@@ -134,9 +134,12 @@ void Node::detachChild(size_t index, bool cleanup) {
   // Keep the child alive through its own exit hook even if that hook
   // releases the last other reference.
   RefPtr<Node> keep(child);
-  if (child->running_) {
+  // An exit hook that removes its own node again must not re-run the hooks.
+  if (child->running_ && !child->leaving_) {
+    child->leaving_ = true;
     child->onExitTransitionDidStart();
     child->onExit();
+    child->leaving_ = false;
   }
   if (cleanup) child->cleanup();
   // The exit hooks may have changed the children; find the child again.

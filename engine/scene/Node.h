@@ -323,6 +323,7 @@ class Node : public Ref {
 
   bool running_ = false;
   bool paused_ = false;
+  bool leaving_ = false;  // inside the exit hooks of its removal
   void* userData_ = nullptr;
   Ref* userObject_ = nullptr;  // retained
 };

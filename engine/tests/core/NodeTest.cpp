@@ -142,6 +142,19 @@ TEST(NodeTest, RemovalWithCleanupStopsActionsTimersAndKeepsNodeAliveThroughItsHo
   EXPECT_EQ(fired, 0);
 }
 
+TEST(NodeTest, AnExitHookThatRemovesItsOwnNodeAgainRunsOnce) {
+  Log log;
+  HeadlessDriver driver;
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  auto* piece = RecNode::create("piece", &log);
+  piece->onExitHook = [piece] { piece->removeFromParent(); };
+  scene->addChild(piece);
+  piece->removeFromParent();
+  EXPECT_EQ(log, (Log{"enter:piece", "exit:piece"}));
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST(NodeTest, ActionsAndTimersOfADetachedNodeWaitUntilItEnters) {
   HeadlessDriver driver;
   Scene* scene = Scene::create();
