@@ -59,9 +59,16 @@ ParticleConfig ParticleConfig::fromFile(const std::string& plist, bool* ok) {
   };
   std::string texture = valueForKey(m, "textureFileName").asString();
   if (!texture.empty()) {
+    // Beside the plist; else in the plist's folder under any search path
+    // (authored plists and generated pictures live in different trees);
+    // else by its own name.
     size_t slash = full.find_last_of('/');
     std::string beside = (slash == std::string::npos ? "" : full.substr(0, slash + 1)) + texture;
-    c.texturePath = files.isFileExist(beside) ? beside : files.fullPathForFilename(texture);
+    size_t nameSlash = plist.find_last_of('/');
+    std::string folder = nameSlash == std::string::npos ? "" : plist.substr(0, nameSlash + 1);
+    if (files.isFileExist(beside)) c.texturePath = beside;
+    if (c.texturePath.empty() && !files.isAbsolutePath(plist)) c.texturePath = files.fullPathForFilename(folder + texture);
+    if (c.texturePath.empty()) c.texturePath = files.fullPathForFilename(texture);
     if (c.texturePath.empty()) log("particles: texture \"%s\" of \"%s\" not found", texture.c_str(), plist.c_str());
   }
   c.maxParticles = std::max(0, static_cast<int>(num("maxParticles", 50)));

@@ -16,6 +16,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "engine/render/Sprite.h"
@@ -441,6 +442,23 @@ TEST(ParticleConfigTest, ReadsItsPropertyListWithDefaults) {
   ASSERT_TRUE(fx);
   EXPECT_NE(fx->getTexture(), nullptr);
   std::filesystem::remove_all(dir);
+}
+
+TEST(ParticleConfigTest, TextureIsFoundInThePlistsFolderOfAnotherSearchPath) {
+  // Authored plists and generated pictures live in different trees.
+  auto root = std::filesystem::temp_directory_path() / ("kambri_particle_paths_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "authored/particles");
+  std::filesystem::create_directories(root / "generated/particles");
+  std::ofstream(root / "authored/particles/fx.plist")
+      << "<plist version=\"1.0\"><dict><key>textureFileName</key><string>dot.png</string></dict></plist>";
+  Bitmap dot(4, 4);
+  ASSERT_TRUE(saveImage(dot, (root / "generated/particles/dot.png").string()));
+  FileUtils& files = FileUtils::getInstance();
+  files.setSearchPaths({(root / "authored").string(), (root / "generated").string()});
+  ParticleConfig c = ParticleConfig::fromFile("particles/fx.plist");
+  files.resetSearchPaths();
+  EXPECT_EQ(c.texturePath, (root / "generated/particles/dot.png").string());
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(EffectsTest, ScreenCaptureWritesAPngAndCallsBackOnTheEngineThread) {
