@@ -347,6 +347,23 @@ TEST(AssetTexts, EveryStageHasARivalWithItsPictures) {
     }
 }
 
+// Particle files are finite bursts whose textures are generated beside them.
+TEST(AssetTexts, ParticleFilesAreFiniteAndFindTheirTextures) {
+    for (const auto& a : manifest().assets) {
+        if (a.kind != "particle") continue;
+        std::string err;
+        PlistValue p = readPlist((resourcesDir() / a.name).string(), &err);
+        ASSERT_EQ(p.type, PlistValue::Type::Dict) << a.name << ": " << err;
+        const PlistValue* texture = p.get("textureFileName");
+        ASSERT_TRUE(texture && texture->type == PlistValue::Type::String) << a.name;
+        EXPECT_TRUE(fs::is_regular_file((resourcesDir() / a.name).parent_path() / texture->text)) << texture->text;
+        const PlistValue* duration = p.get("duration");
+        ASSERT_TRUE(duration) << a.name;
+        EXPECT_GE(duration->type == PlistValue::Type::Real ? duration->real : double(duration->integer), 0.0)
+            << a.name << " must end by itself";
+    }
+}
+
 // ------------------------------------------------------------------ skeletons
 
 // Each skeleton loads in the engine's runtime, shows something, finds every

@@ -658,7 +658,14 @@ void drop(Ctx& c) {
     gloss(c.cr, c.w / 2, c.h * 0.55, c.w * 0.3);
 }
 
-void twinkleShape(Ctx& c) { twinkle(c.cr, c.w / 2, c.h / 2, c.w * 0.48, rgb(255, 250, 200)); }
+void twinkleShape(Ctx& c) { twinkle(c.cr, c.w / 2, c.h / 2, c.w * 0.48, c.color("color", rgb(255, 250, 200))); }
+
+// White so that a particle's colour tints it.
+void confetti(Ctx& c) {
+    roundRect(c.cr, c.w * 0.15, c.h * 0.3, c.w * 0.7, c.h * 0.4, c.h * 0.08);
+    setColor(c.cr, {1, 1, 1});
+    cairo_fill(c.cr);
+}
 
 // ------------------------------------------------------------------ panels, buttons, HUD
 
@@ -1480,7 +1487,11 @@ void sky(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
 
 void hills(cairo_t* cr, double w, double h, double y, Rgb col, double phase) {
     cairo_move_to(cr, 0, h);
-    for (double x = 0; x <= w; x += 8) cairo_line_to(cr, x, y + std::sin(x / w * 2 * kPi * 1.3 + phase) * h * 0.025);
+    for (double x = 0;; x += 8) {
+        x = std::min(x, w);  // the last point lands on the right edge
+        cairo_line_to(cr, x, y + std::sin(x / w * 2 * kPi * 1.3 + phase) * h * 0.025);
+        if (x >= w) break;
+    }
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
     setColor(cr, col);
@@ -1499,6 +1510,39 @@ void fence(cairo_t* cr, double w, double y, double s) {
     roundRect(cr, 0, y - s * 0.35, w, s * 0.12, 3);
     for (double x = 10; x < w; x += s * 0.6) roundRect(cr, x, y - s, s * 0.16, s, 4);
     fillStyled(cr, wood, 2);
+}
+
+void barn(cairo_t* cr, double x, double base, double s) {
+    cairo_move_to(cr, x - s * 0.5, base);
+    cairo_line_to(cr, x - s * 0.5, base - s * 0.6);
+    cairo_line_to(cr, x, base - s * 0.95);
+    cairo_line_to(cr, x + s * 0.5, base - s * 0.6);
+    cairo_line_to(cr, x + s * 0.5, base);
+    cairo_close_path(cr);
+    fillStyled(cr, rgb(222, 96, 80), 3);
+    roundRect(cr, x - s * 0.16, base - s * 0.42, s * 0.32, s * 0.42, 4);
+    fillStyled(cr, rgb(255, 236, 210), 3);
+    cairo_move_to(cr, x - s * 0.16, base - s * 0.42);
+    cairo_line_to(cr, x + s * 0.16, base);
+    cairo_move_to(cr, x + s * 0.16, base - s * 0.42);
+    cairo_line_to(cr, x - s * 0.16, base);
+    setColor(cr, rgb(222, 96, 80));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+void tree(cairo_t* cr, double x, double base, double s, Rgb leaves, int fruit) {
+    roundRect(cr, x - s * 0.07, base - s * 0.5, s * 0.14, s * 0.5, 4);
+    fillStyled(cr, rgb(170, 120, 80), 2.5);
+    circle(cr, x, base - s * 0.72, s * 0.32);
+    circle(cr, x - s * 0.22, base - s * 0.55, s * 0.22);
+    circle(cr, x + s * 0.22, base - s * 0.55, s * 0.22);
+    fillStyled(cr, leaves, 3);
+    for (int k = 0; k < fruit; ++k) {
+        circle(cr, x + std::cos(k * 2.1) * s * 0.2, base - s * 0.65 + std::sin(k * 2.1) * s * 0.15, s * 0.05);
+        setColor(cr, rgb(240, 80, 70));
+        cairo_fill(cr);
+    }
 }
 
 void background(Ctx& c) {
@@ -1526,10 +1570,29 @@ void background(Ctx& c) {
         cairo_fill(cr);
     } else {
         glow(cr, c.w * 0.82, c.h * 0.08, 120 * scale, rgb(255, 250, 200), 0.9);
-        for (int k = 0; k < 5; ++k) fluffyCloud(cr, std::fmod(80 + k * 230.0, c.w), c.h * (0.08 + 0.07 * k), 90 * scale, 0.8);
+        for (int k = 0; k < 5; ++k)
+            fluffyCloud(cr, std::fmod(80 + k * 230.0 + area * 97, c.w), c.h * (0.08 + 0.07 * k), 90 * scale, 0.8);
     }
     hills(cr, c.w, c.h, c.h * 0.42, lighter(ground, 0.3), 0.5 + area);
     hills(cr, c.w, c.h, c.h * 0.5, ground, 2.0 + area);
+    // each area has its landmark on the far hill
+    if (c.a.param("night") != "1" && c.a.param("loading") != "1" && c.a.param("hello") != "1") {
+        double y = c.h * 0.52;
+        if (area % 4 == 0) barn(cr, c.w * 0.72, y, 150 * scale);
+        if (area % 4 == 1)
+            for (int k = 0; k < 4; ++k) tree(cr, c.w * (0.15 + 0.23 * k), y + (k % 2) * 14, 120 * scale, rgb(120, 190, 90), 4);
+        if (area % 4 == 2) {
+            cairo_move_to(cr, 0, c.h * 0.6);
+            cairo_curve_to(cr, c.w * 0.4, c.h * 0.55, c.w * 0.5, c.h * 0.7, c.w, c.h * 0.62);
+            cairo_line_to(cr, c.w, c.h * 0.66);
+            cairo_curve_to(cr, c.w * 0.5, c.h * 0.74, c.w * 0.4, c.h * 0.6, 0, c.h * 0.645);
+            cairo_close_path(cr);
+            setColor(cr, rgb(130, 200, 240));
+            cairo_fill(cr);
+        }
+        if (area % 4 == 3)
+            for (int k = 0; k < 3; ++k) tree(cr, c.w * (0.2 + 0.3 * k), y, 130 * scale, rgb(235, 150, 70), 0);
+    }
     if (!play) fence(cr, c.w, c.h * 0.56, 60 * scale);
     hills(cr, c.w, c.h, c.h * 0.62, darker(ground, 0.1), 4.0 + area);
     // flowers dotted over the meadow
@@ -1816,7 +1879,7 @@ const std::map<std::string, Routine>& routines() {
         {"sparkle", sparkle}, {"trail", trail}, {"hand", hand}, {"hintring", hintring}, {"smoke", smoke},
         {"burst", burst}, {"coinspin", coinspin}, {"streak", streak}, {"flash", flash}, {"shards", shards},
         {"hitring", hitring}, {"goalicon", goalicon}, {"hammer", hammer}, {"cloud", cloud}, {"drop", drop},
-        {"twinkle", twinkleShape}, {"panel", panel}, {"balloon", balloon}, {"plate", plate},
+        {"twinkle", twinkleShape}, {"confetti", confetti}, {"panel", panel}, {"balloon", balloon}, {"plate", plate},
         {"roundplate", roundplate}, {"itemicon", itemicon}, {"icon", icon}, {"glowring", glowring},
         {"gauge", gauge}, {"face", face}, {"bar", bar}, {"roundbutton", roundbutton}, {"offmark", offmark},
         {"ribbon", ribbon}, {"stamp", stamp}, {"coin", coin}, {"piggy", piggy}, {"rays", rays}, {"shadow", shadow},
