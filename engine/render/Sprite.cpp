@@ -131,6 +131,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
   frameOffset_ = frame->getOffset();
   setContentSize(frame->getOriginalSize());
   frame_ = frame;
+  // Frame animations read the shown frame here (to restore it at their end).
+  Node::setAnimationFrame(frame);
   updateQuad();
 }
 

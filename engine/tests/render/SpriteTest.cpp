@@ -10,6 +10,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Scene.h"
 
 namespace engine::testing {
 namespace {
@@ -229,6 +231,27 @@ TEST_F(SpriteFileTest, AnimationFramesChangeTheShownFrame) {
   EXPECT_EQ(at(render(), 100, 100), kRed);
   s->setAnimationFrame(SpriteFrameCache::getInstance().getSpriteFrameByName("green_trimmed.png"));
   EXPECT_EQ(at(render(), 108, 100), kGreen);
+}
+
+TEST_F(SpriteFileTest, FrameAnimationPlaysAndRestoresTheOriginalFrame) {
+  SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+  cache.addSpriteFramesWithFile(path("sheet.plist"));
+  Sprite* s = Sprite::createWithSpriteFrameName("red.png");
+  Scene* scene = Scene::create();
+  scene->addChild(s);
+  Director::getInstance()->runWithScene(scene);
+  std::vector<SpriteFrame*> frames{cache.getSpriteFrameByName("green_trimmed.png"), cache.getSpriteFrameByName("red.png"),
+                                   cache.getSpriteFrameByName("green_trimmed.png")};
+  Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f);
+  animation->setRestoreOriginalFrame(true);
+  s->runAction(Animate::create(animation));
+  Director::getInstance()->mainLoop(0);
+  Director::getInstance()->mainLoop(0.05);
+  EXPECT_EQ(s->getSpriteFrame(), frames[0]);
+  for (int i = 0; i < 2; ++i) Director::getInstance()->mainLoop(0.1);
+  EXPECT_EQ(s->getSpriteFrame(), frames[2]);
+  Director::getInstance()->mainLoop(0.2);
+  EXPECT_EQ(s->getSpriteFrame(), cache.getSpriteFrameByName("red.png"));  // restored
 }
 
 TEST_F(SpriteFileTest, JpegPicturesLoadLikePng) {
