@@ -53,7 +53,26 @@ Sprite* Button::makePicture(const std::string& name, TextureResType type) const 
 void Button::replacePicture(Sprite*& slot, Sprite* picture) {
   if (slot) slot->removeFromParent();
   slot = picture;
-  if (slot) Node::addChild(slot, kPictureZ);
+  if (slot) {
+    slot->setOpacity(getOpacity());
+    slot->setColor(getColor());
+    Node::addChild(slot, kPictureZ);
+  }
+}
+
+void Button::setOpacity(uint8_t opacity) {
+  Widget::setOpacity(opacity);
+  for (Node* n : {static_cast<Node*>(normal_), static_cast<Node*>(pressed_), static_cast<Node*>(disabled_),
+                  static_cast<Node*>(title_)}) {
+    if (n) n->setOpacity(opacity);
+  }
+}
+
+void Button::setColor(const Color3B& color) {
+  Widget::setColor(color);
+  for (Sprite* picture : {normal_, pressed_, disabled_}) {
+    if (picture) picture->setColor(color);
+  }
 }
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type) {
@@ -125,6 +144,7 @@ void Button::rebuildTitle() {
       log("button: cannot make a title with font \"%s\"", fontName_.c_str());
       return;
     }
+    title_->setOpacity(getOpacity());
     Node::addChild(title_, kTitleZ);
   } else {
     title_->setString(titleText_);

@@ -20,7 +20,9 @@
 //
 // The pictures and the title are internal children drawn below the
 // button's own children (z -2 and -1), so labels and icons the caller adds
-// sit on top.
+// sit on top. The button's opacity reaches its pictures and title and its
+// colour tints its pictures (an invisible hit area is a button at opacity
+// 0); the caller's children keep their own, as everywhere in the engine.
 
 #include <string>
 
@@ -77,6 +79,8 @@ class Button : public Widget {
 
   void setEnabled(bool enabled) override;
   void setContentSize(const Size& size) override;
+  void setOpacity(uint8_t opacity) override;
+  void setColor(const Color3B& color) override;
 
  protected:
   void onPressStateChanged(bool highlighted) override;

@@ -106,6 +106,13 @@ void MenuItemSprite::updateImagesVisibility() {
   }
 }
 
+void MenuItemSprite::setOpacity(uint8_t opacity) {
+  MenuItem::setOpacity(opacity);
+  for (Node* image : {normal_, selected_, disabled_}) {
+    if (image) image->setOpacity(opacity);
+  }
+}
+
 void MenuItemSprite::selected() {
   MenuItem::selected();
   updateImagesVisibility();
@@ -142,6 +149,11 @@ bool MenuItemLabel::initWithLabel(Node* label, Callback callback) {
   addChild(label_);
   setContentSize(label_->getContentSize());
   return true;
+}
+
+void MenuItemLabel::setOpacity(uint8_t opacity) {
+  MenuItem::setOpacity(opacity);
+  if (label_) label_->setOpacity(opacity);
 }
 
 void MenuItemLabel::selected() {

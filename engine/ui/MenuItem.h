@@ -8,6 +8,9 @@
 //   MenuItemImage   the same, from two (or three) image files
 //   MenuItemLabel   a text node; grows a little while pressed
 //
+// An item's opacity reaches its images (or its label), so an item can be
+// made invisible as a whole; other children keep their own.
+//
 // Engine thread only.
 
 #include <functional>
@@ -63,6 +66,7 @@ class MenuItemSprite : public MenuItem {
   void selected() override;
   void unselected() override;
   void setEnabled(bool enabled) override;
+  void setOpacity(uint8_t opacity) override;
 
  private:
   void replaceImage(Node*& slot, Node* image);
@@ -93,6 +97,7 @@ class MenuItemLabel : public MenuItem {
   bool initWithLabel(Node* label, Callback callback);
 
   Node* getLabel() const { return label_; }
+  void setOpacity(uint8_t opacity) override;
   void selected() override;
   void unselected() override;
 

@@ -172,6 +172,23 @@ TEST_F(UiButton, TitleOnlyButtonIsAsLargeAsItsTitle) {
   EXPECT_EQ(b->getTitleText(), "x SKIP x");
 }
 
+TEST_F(UiButton, OpacityAndTintReachThePictures) {
+  // An invisible hit area: a picture button at opacity 0 draws nothing and still takes taps.
+  Button* b = make("btn_on.png");
+  b->setTitleText("link");
+  b->setOpacity(0);
+  b->setColor(Color3B(146, 146, 146));
+  for (Node* n : {static_cast<Node*>(b->getRendererNormal()), static_cast<Node*>(b->getRendererClicked()),
+                  static_cast<Node*>(b->getRendererDisabled()), static_cast<Node*>(b->getTitleRenderer())}) {
+    EXPECT_EQ(n->getOpacity(), 0);
+  }
+  EXPECT_EQ(b->getRendererNormal()->getColor(), Color3B(146, 146, 146));
+  b->loadTextureNormal("btn.png", Widget::TextureResType::PLIST);  // a new picture follows too
+  EXPECT_EQ(b->getRendererNormal()->getOpacity(), 0);
+  driver.tap({300, 300});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiButton, CallersChildrenDrawAbovePictures) {
   Button* b = make();
   Node* label = Node::create();

@@ -96,6 +96,13 @@ TEST_F(UiMenu, HiddenDisabledOrTransparentItems) {
   }
 }
 
+TEST_F(UiMenu, ItemOpacityReachesItsImages) {
+  item->setOpacity(0);
+  EXPECT_EQ(item->getNormalImage()->getOpacity(), 0);
+  driver.tap({200, 300});
+  EXPECT_EQ(activations, 1) << "still takes taps";
+}
+
 TEST_F(UiMenu, InvisibleAncestorHidesTheMenu) {
   Node* holder = Node::create();
   scene->addChild(holder, 30);
