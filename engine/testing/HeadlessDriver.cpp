@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +40,14 @@ HeadlessDriver::~HeadlessDriver() {
 Director* HeadlessDriver::director() const { return Director::getInstance(); }
 
 NullRenderer* HeadlessDriver::renderer() const { return dynamic_cast<NullRenderer*>(view_->getRenderer()); }
+
+bool HeadlessDriver::launch(Application& app) {
+  app.initGLContextAttrs();
+  return app.applicationDidFinishLaunching();
+}
+
+void HeadlessDriver::enterBackground(Application& app) { app.applicationDidEnterBackground(); }
+void HeadlessDriver::enterForeground(Application& app) { app.applicationWillEnterForeground(); }
 
 void HeadlessDriver::runWithScene(Scene* scene) { director()->runWithScene(scene); }
 

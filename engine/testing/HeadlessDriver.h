@@ -34,6 +34,7 @@
 
 namespace engine {
 
+class Application;
 class Director;
 class NullRenderer;
 class Node;
@@ -59,6 +60,16 @@ class HeadlessDriver {
   Director* director() const;
   GLView* view() const { return view_; }
   NullRenderer* renderer() const;
+
+  // --- the application ------------------------------------------------------------
+  // Starts an application object as the launcher would: context attributes,
+  // then the launch handler (the driver's view already exists). Returns what
+  // the launch handler returned.
+  bool launch(Application& app);
+  // The app goes to the background / comes back (the app's own handlers
+  // usually stop and start the animation).
+  void enterBackground(Application& app);
+  void enterForeground(Application& app);
 
   // --- scenes -----------------------------------------------------------------
   void runWithScene(Scene* scene);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -43,6 +45,54 @@ TEST(DriverTest, FindsNodesByTagNameAndPath) {
   EXPECT_FALSE(driver.isShown(button));
   EXPECT_FALSE(driver.isShown(Node::create()));
   EXPECT_NE(driver.dumpTree().find("rbutton"), std::string::npos);
+}
+
+// The shape of the game's application object, cut down.
+class SampleApp : public Application {
+ public:
+  std::vector<std::string> calls;
+  void initGLContextAttrs() override {
+    GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8, 0});
+    calls.push_back("attrs");
+  }
+  bool applicationDidFinishLaunching() override {
+    Director* d = Director::getInstance();
+    if (!d->getOpenGLView()) d->setOpenGLView(GLView::create("Kambri"));
+    d->getOpenGLView()->setDesignResolutionSize(709, 1536, ResolutionPolicy::NO_BORDER);
+    d->setAnimationInterval(1.0 / 60);
+    Scene* splash = Scene::create();
+    splash->scheduleOnce([](float) { Director::getInstance()->replaceScene(Scene::create()); }, 1.5f, "gameStart");
+    d->runWithScene(splash);
+    calls.push_back("launch");
+    return true;
+  }
+  void applicationDidEnterBackground() override {
+    Director::getInstance()->stopAnimation();
+    calls.push_back("background");
+  }
+  void applicationWillEnterForeground() override {
+    Director::getInstance()->startAnimation();
+    calls.push_back("foreground");
+  }
+};
+
+TEST(DriverTest, LaunchesAnApplicationOnItsOwnView) {
+  HeadlessDriver driver;
+  SampleApp app;
+  EXPECT_EQ(Application::getInstance(), &app);
+  GLView* view = driver.view();
+  ASSERT_TRUE(driver.launch(app));
+  EXPECT_EQ(Director::getInstance()->getOpenGLView(), view);  // no second view
+  Scene* splash = driver.runningScene();
+  driver.advance(1.0);
+  driver.enterBackground(app);
+  driver.advance(5.0);
+  EXPECT_EQ(driver.runningScene(), splash);  // frozen in the background
+  driver.enterForeground(app);
+  driver.advance(0.5 + 1.0 / 60);
+  EXPECT_NE(driver.runningScene(), splash);
+  EXPECT_EQ(app.calls, (std::vector<std::string>{"attrs", "launch", "background", "foreground"}));
+  EXPECT_EQ(GLView::getGLContextAttrs().stencilBits, 8);
 }
 
 TEST(DriverTest, TouchesArriveAtDesignCoordinatesWithDeltas) {
