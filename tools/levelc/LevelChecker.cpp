@@ -186,7 +186,6 @@ std::vector<Problem> checkLevel(const LevelData& level) {
   }
 
   // ---- Refills ----
-  BlocksManager::destroyInstance();
   BlocksManager* model = BlocksManager::getInstance();
   model->setBlocks(cells);
   {

@@ -12,8 +12,8 @@
 // board, moon exits for a moon goal, captives and obstacles enough); at least
 // three plain pieces and a move at the start.
 //
-// It works through the game's own level store and board model (their
-// singletons are replaced).
+// It works through the game's own level store and board model: the level is
+// installed into the store and its cells into the model's player's board.
 
 #include <string>
 #include <vector>
