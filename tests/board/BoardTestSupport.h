@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class BoardTest : public ::testing::Test {
     FrameManager::destroyInstance();
     engine::Random::useSystemSource();
   }
+
+ public:
 
   static std::vector<BlockStruct> board(const std::string& rows) {
     std::string error;
@@ -84,6 +87,7 @@ class BoardTest : public ::testing::Test {
            "0 1 3 4 0 1 3 4 0\n";
   }
 
+ protected:
   BlocksManager* model = nullptr;
   FrameManager* frames = nullptr;
 };
