@@ -6,6 +6,7 @@
 #include "DataManager.h"
 #include "Utils.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Label.h"
 
 namespace {
 TranslateManager* gInstance = nullptr;
@@ -42,6 +43,24 @@ std::string TranslateManager::getString(std::string key) const {
   std::string text = it->second.asString();
   Utils::strReplace(text, "\\n", "\n");
   return text;
+}
+
+engine::Label* TranslateManager::getLabel(const std::string& text, int size, const engine::Color3B& colour,
+                                          const std::string& fontName) const {
+  const float points = static_cast<float>(size);
+  engine::Label* label =
+      fontName.empty()
+          ? engine::Label::createWithSystemFont(text, "", points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
+                                                engine::TextVAlignment::TOP)
+          : engine::Label::createWithTTF(text, fontName, points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
+                                         engine::TextVAlignment::TOP);
+  if (label) label->setColor(colour);
+  return label;
+}
+
+engine::Label* TranslateManager::getTLabel(const std::string& key, int size, const engine::Color3B& colour,
+                                           const std::string& fontName) const {
+  return getLabel(getString(key), size, colour, fontName);
 }
 
 std::string TranslateManager::getFontName() const { return ""; }

@@ -14,7 +14,12 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+
+namespace engine {
+class Label;
+}
 
 class TranslateManager {
  public:
@@ -31,6 +36,16 @@ class TranslateManager {
   // The text of `key` with every literal backslash-n turned into a newline,
   // or the key itself when the table lacks it.
   std::string getString(std::string key) const;
+
+  // A new label showing `text` as it stands, sized to the text, aligned
+  // left and top, in `colour`: a TTF label with `fontName`, or the system
+  // font when `fontName` is empty. Owned by the autorelease pool until a
+  // parent takes it; nullptr when the font file cannot be opened.
+  engine::Label* getLabel(const std::string& text, int size, const engine::Color3B& colour,
+                          const std::string& fontName) const;
+  // getLabel of the text of `key`.
+  engine::Label* getTLabel(const std::string& key, int size, const engine::Color3B& colour,
+                           const std::string& fontName) const;
 
   // The system font: callers pass it to getLabel for texts.
   std::string getFontName() const;

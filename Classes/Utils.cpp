@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 
 namespace {
 
@@ -146,4 +150,29 @@ int Utils::compareVersionName(const std::string& a, const std::string& b, char d
     if (va < vb) return -1;
   }
   return 0;
+}
+
+engine::SpriteFrame* Utils::getCombineSpriteFrame(const std::string& frameA, const std::string& frameB) {
+  engine::Sprite* a = engine::Sprite::createWithSpriteFrameName(frameA);
+  engine::Sprite* b = engine::Sprite::createWithSpriteFrameName(frameB);
+  if (!a || !b) {
+    engine::log("Utils: cannot combine frames %s and %s", frameA.c_str(), frameB.c_str());
+    return nullptr;
+  }
+  // Drawn upside down into the target, which stores its bottom row first,
+  // so that a sprite of the texture reads upright.
+  for (engine::Sprite* s : {a, b}) {
+    s->setFlippedY(true);
+    s->setPosition(s->getContentSize().width / 2, s->getContentSize().height / 2);
+  }
+  const float width = static_cast<float>(static_cast<int>(a->getContentSize().width));
+  const float height = static_cast<float>(static_cast<int>(a->getContentSize().height));
+  engine::RenderTexture* target = engine::RenderTexture::create(width, height);
+  if (!target) return nullptr;
+  target->begin();
+  target->visitNode(a);
+  target->visitNode(b);
+  target->end();
+  target->getTexture()->setAntiAliasTexParameters();
+  return engine::SpriteFrame::createWithTexture(target->getTexture(), engine::Rect(0, 0, width, height));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Formatting helpers: number grouping for counters, date and time texts,
-// whole-day stamps for once-a-day rules, and small text utilities.
+// whole-day stamps for once-a-day rules, small text utilities, and one
+// picture helper that merges two sprite frames.
 // Static functions only, no state of their own; "now" is the engine's wall clock.
 //
 // Times are Unix seconds (32-bit); local time is the device's time zone.
@@ -8,6 +9,10 @@
 
 #include <string>
 #include <vector>
+
+namespace engine {
+class SpriteFrame;
+}
 
 class Utils {
  public:
@@ -51,4 +56,10 @@ class Utils {
   static std::vector<std::string> split(const std::string& text, char delimiter);
   // 1, 0 or -1 comparing piece by piece as atoi reads them; missing pieces are 0.
   static int compareVersionName(const std::string& a, const std::string& b, char delimiter);
+
+  // --- Pictures (engine thread: draws into a render texture) ----------------
+  // A new frame of A's size showing frame B over frame A, top-left corners
+  // together. nullptr (and a log line) when either name is not in the
+  // sprite-frame cache.
+  static engine::SpriteFrame* getCombineSpriteFrame(const std::string& frameA, const std::string& frameB);
 };

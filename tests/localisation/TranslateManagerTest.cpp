@@ -2,6 +2,8 @@
 
 #include "SaveStoreFixture.h"
 #include "TranslateManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Label.h"
 
 using namespace savetest;
 
@@ -69,6 +71,37 @@ TEST_F(TranslateTest, LookupsTurnBackslashNIntoNewlinesAndShowMissingKeys) {
   fs::remove(assets_.path() + "plists/strings_en.plist");
   t->load();
   EXPECT_EQ(t->getString("hello"), "hello");
+}
+
+TEST_F(TranslateTest, LabelsUseTheSystemFontOrTheGivenFontFileAndTheGivenColour) {
+  // The number font comes with the game's resources.
+  auto& files = engine::FileUtils::getInstance();
+  files.resetSearchPaths();
+  auto paths = files.getSearchPaths();
+  paths.insert(paths.begin(), assets_.path());
+  files.setSearchPaths(paths);
+  engine::AutoreleasePool pool;
+  TranslateManager* t = translate();
+  const engine::Color3B dark(94, 75, 63);
+  const engine::Color3B light(255, 250, 240);
+
+  engine::Label* text = t->getTLabel("hello", 30, dark, t->getFontName());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), "Hello");
+  EXPECT_EQ(text->getFontFile(), "");
+  EXPECT_EQ(text->getColor(), dark);
+  EXPECT_EQ(text->getFontSize(), 30);
+  EXPECT_EQ(text->getHorizontalAlignment(), engine::TextHAlignment::LEFT);
+  EXPECT_EQ(text->getVerticalAlignment(), engine::TextVAlignment::TOP);
+  EXPECT_EQ(text->getDimensions().width, 0);
+
+  const std::string numberFont = "fonts/logotypejp_mp_b_1.1.ttf";
+  engine::Label* digits = t->getLabel("12,345", 24, light, numberFont);
+  ASSERT_NE(digits, nullptr);
+  EXPECT_EQ(digits->getString(), "12,345");  // shown as passed, never looked up
+  EXPECT_TRUE(digits->getFontFile().ends_with(numberFont)) << digits->getFontFile();
+  EXPECT_EQ(digits->getColor(), light);
+  EXPECT_EQ(t->getTLabel("no_such_key", 20, dark, "")->getString(), "no_such_key");
 }
 
 TEST_F(TranslateTest, TitleThresholdsAndSkillFormula) {
