@@ -428,7 +428,11 @@ void Node::cleanup() {
 // --- drawing ----------------------------------------------------------------------
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
-  if (!visible_) return;
+  if (!visible_) {
+    // The parent moved while this node was hidden: recompute when shown.
+    if (parentFlags & FLAGS_TRANSFORM_DIRTY) worldDirty_ = true;
+    return;
+  }
   uint32_t flags = parentFlags;
   if (worldDirty_ || (parentFlags & FLAGS_TRANSFORM_DIRTY)) {
     flags |= FLAGS_TRANSFORM_DIRTY;

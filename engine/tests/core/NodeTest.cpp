@@ -291,4 +291,25 @@ TEST(NodeTest, VisitDrawsNegativeZChildrenThenSelfThenTheRestAndSkipsHidden) {
   EXPECT_LT(below->getVisitOrder(), back->getVisitOrder());
 }
 
+TEST(NodeTest, AChildShownAfterItsParentMovedDrawsAtTheNewPlace) {
+  HeadlessDriver driver;
+  driver.renderer()->setRecordDraws(true);
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  Node* board = Node::create();
+  scene->addChild(board);
+  LayerColor* mark = LayerColor::create(Color4B(9, 0, 0, 255), 10, 10);
+  board->addChild(mark);
+  driver.tick();
+  mark->setVisible(false);
+  board->setPosition(100, 50);
+  driver.tick();
+  mark->setVisible(true);
+  driver.tick();
+  const auto& rects = driver.renderer()->solidRects();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_FLOAT_EQ(rects[0].state.transform.tx, 100);
+  EXPECT_FLOAT_EQ(rects[0].state.transform.ty, 50);
+}
+
 }  // namespace
