@@ -62,7 +62,8 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& out) {
-  if (const char* env = std::getenv("KAMBRI_HEADLESS"); env && std::strcmp(env, "1") == 0) out.headless = true;
+  if (const char* env = std::getenv("KAMBRI_HEADLESS"); env && std::strcmp(env, "1") == 0)
+    out.headless = true;
   auto platform = engine::applyPlatformOptions(std::vector<std::string>(argv + 1, argv + argc));
   for (const auto& error : platform.errors) engine::logTag("launcher", "%s", error.c_str());
   if (!platform.errors.empty()) return false;

@@ -21,7 +21,8 @@ Bitmap fromSurface(SDL_Surface* surface) {
   result = Bitmap(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(result.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+    std::memcpy(result.at(0, y),
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4);
   }
   SDL_UnlockSurface(rgba);
@@ -63,8 +64,8 @@ bool Bitmap::save(const std::string& path) const {
     log("image: cannot save \"%s\": unknown extension", path.c_str());
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width,
+                                                            height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   int rc = png ? IMG_SavePNG(surface, path.c_str()) : IMG_SaveJPG(surface, path.c_str(), 90);
   SDL_FreeSurface(surface);

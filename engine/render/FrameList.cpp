@@ -32,7 +32,9 @@ FrameList readFrameList(const std::string& plistPath) {
       log("sprite frames: \"%s\" in \"%s\" has no rectangle; skipped", name.c_str(), plistPath.c_str());
       continue;
     }
-    auto integer = [&](const char* key, int fallback) { return f.count(key) ? valueForKey(f, key).asInt() : fallback; };
+    auto integer = [&](const char* key, int fallback) {
+      return f.count(key) ? valueForKey(f, key).asInt() : fallback;
+    };
     FrameListEntry e;
     e.name = name;
     e.x = integer("x", 0);

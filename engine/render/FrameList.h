@@ -16,7 +16,7 @@ struct FrameListEntry {
 struct FrameList {
   std::string texturePath;  // resolved next to the frame list
   std::vector<FrameListEntry> frames;
-  bool ok = false;          // false: unreadable or not a frame list
+  bool ok = false;  // false: unreadable or not a frame list
 };
 
 FrameList readFrameList(const std::string& plistPath);

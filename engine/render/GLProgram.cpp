@@ -13,7 +13,8 @@ namespace engine {
 // GLProgram
 // ---------------------------------------------------------------------------
 
-GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
+GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource,
+                                           const std::string& fragmentSource) {
   auto* p = new (std::nothrow) GLProgram();
   if (!p) return nullptr;
   p->vertexSource_ = vertexSource;
@@ -116,9 +117,11 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
   if (it != programs_.end()) return it->second.get();
   const char* vertex = gl::ShaderProgram::positionTextureColorVertex();
   const char* fragment = nullptr;
-  if (name == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR) fragment = gl::ShaderProgram::positionTextureColorFragment();
+  if (name == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR)
+    fragment = gl::ShaderProgram::positionTextureColorFragment();
   if (name == GLProgram::SHADER_NAME_POSITION_GRAYSCALE) fragment = gl::ShaderProgram::greyscaleFragment();
-  if (name == GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST) fragment = gl::ShaderProgram::alphaTestFragment();
+  if (name == GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST)
+    fragment = gl::ShaderProgram::alphaTestFragment();
   if (!fragment) {
     log("shader: no built-in program named \"%s\"", name.c_str());
     return nullptr;

@@ -30,7 +30,8 @@ class GLProgram : public Ref {
  public:
   static constexpr const char* SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
   static constexpr const char* SHADER_NAME_POSITION_GRAYSCALE = "ShaderUIGrayScale";
-  static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST = "ShaderPositionTextureColorAlphaTest";
+  static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST =
+      "ShaderPositionTextureColorAlphaTest";
 
   // Autoreleased; nullptr when a file is missing or the program does not build.
   static GLProgram* createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);

@@ -24,7 +24,8 @@ class Label : public Node {
  public:
   // nullptr (and a log line) when the font file cannot be opened.
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                              const Size& dimensions = Size::ZERO, TextHAlignment hAlign = TextHAlignment::LEFT,
+                              const Size& dimensions = Size::ZERO,
+                              TextHAlignment hAlign = TextHAlignment::LEFT,
                               TextVAlignment vAlign = TextVAlignment::TOP);
   // Any font name means the system font chain (the game passes "").
   static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
@@ -35,8 +36,8 @@ class Label : public Node {
 
   Label();
   bool init() override;
-  bool initWithFont(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                    TextHAlignment hAlign, TextVAlignment vAlign);
+  bool initWithFont(const std::string& text, const std::string& fontFile, float fontSize,
+                    const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
 
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }

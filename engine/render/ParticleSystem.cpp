@@ -67,9 +67,11 @@ ParticleConfig ParticleConfig::fromFile(const std::string& plist, bool* ok) {
     size_t nameSlash = plist.find_last_of('/');
     std::string folder = nameSlash == std::string::npos ? "" : plist.substr(0, nameSlash + 1);
     if (files.isFileExist(beside)) c.texturePath = beside;
-    if (c.texturePath.empty() && !files.isAbsolutePath(plist)) c.texturePath = files.fullPathForFilename(folder + texture);
+    if (c.texturePath.empty() && !files.isAbsolutePath(plist))
+      c.texturePath = files.fullPathForFilename(folder + texture);
     if (c.texturePath.empty()) c.texturePath = files.fullPathForFilename(texture);
-    if (c.texturePath.empty()) log("particles: texture \"%s\" of \"%s\" not found", texture.c_str(), plist.c_str());
+    if (c.texturePath.empty())
+      log("particles: texture \"%s\" of \"%s\" not found", texture.c_str(), plist.c_str());
   }
   c.maxParticles = std::max(0, static_cast<int>(num("maxParticles", 50)));
   c.duration = num("duration", 1.0f);
@@ -167,12 +169,13 @@ void ParticleSystemQuad::emit() {
   float end = c.endSize < 0 ? p.size : std::max(0.0f, spread(c.endSize, c.endSizeVariance));
   p.sizeStep = (end - p.size) / p.life;
   auto channel = [&](float v, float var) { return std::clamp(spread(v, var), 0.0f, 1.0f); };
-  p.colour = Color4F(channel(c.startColor.r, c.startColorVariance.r), channel(c.startColor.g, c.startColorVariance.g),
-                     channel(c.startColor.b, c.startColorVariance.b), channel(c.startColor.a, c.startColorVariance.a));
+  p.colour = Color4F(
+      channel(c.startColor.r, c.startColorVariance.r), channel(c.startColor.g, c.startColorVariance.g),
+      channel(c.startColor.b, c.startColorVariance.b), channel(c.startColor.a, c.startColorVariance.a));
   Color4F to(channel(c.endColor.r, c.endColorVariance.r), channel(c.endColor.g, c.endColorVariance.g),
              channel(c.endColor.b, c.endColorVariance.b), channel(c.endColor.a, c.endColorVariance.a));
-  p.colourStep = Color4F((to.r - p.colour.r) / p.life, (to.g - p.colour.g) / p.life, (to.b - p.colour.b) / p.life,
-                         (to.a - p.colour.a) / p.life);
+  p.colourStep = Color4F((to.r - p.colour.r) / p.life, (to.g - p.colour.g) / p.life,
+                         (to.b - p.colour.b) / p.life, (to.a - p.colour.a) / p.life);
   p.rotation = spread(c.rotationStart, c.rotationStartVariance);
   p.rotationStep = (spread(c.rotationEnd, c.rotationEndVariance) - p.rotation) / p.life;
   particles_.push_back(p);
@@ -204,8 +207,9 @@ void ParticleSystemQuad::update(float dt) {
                        p.colour.b + p.colourStep.b * dt, p.colour.a + p.colourStep.a * dt);
     p.rotation += p.rotationStep * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+      particles_.end());
   if (autoRemoveOnFinish_ && isFinished() && getParent()) {
     RefPtr<Node> keep(this);  // removal releases us; stay alive until we return
     removeFromParent();

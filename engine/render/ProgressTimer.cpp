@@ -131,10 +131,22 @@ void ProgressTimer::rebuild() {
               (1 - barChangeRate_.y + alpha * barChangeRate_.y) * 0.5f);
     Vec2 lo = midpoint_ - half, hi = midpoint_ + half;
     // Keep the shown part inside the picture by sliding it, not cutting it.
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+      hi.x -= lo.x;
+      lo.x = 0;
+    }
+    if (hi.x > 1) {
+      lo.x -= hi.x - 1;
+      hi.x = 1;
+    }
+    if (lo.y < 0) {
+      hi.y -= lo.y;
+      lo.y = 0;
+    }
+    if (hi.y > 1) {
+      lo.y -= hi.y - 1;
+      hi.y = 1;
+    }
     if (reverse_) {  // grow from the opposite side: mirror the shown range
       if (barChangeRate_.x != 0) {
         float l = 1 - hi.x;
@@ -162,11 +174,13 @@ void ProgressTimer::rebuild() {
     std::vector<Vec2> rim;
     rim.push_back(Vec2(m.x, 1));
     std::vector<std::pair<float, Vec2>> corners;
-    for (Vec2 c : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) corners.push_back({clockwiseAngle(m, c), c});
+    for (Vec2 c : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)})
+      corners.push_back({clockwiseAngle(m, c), c});
     std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [angle, c] : corners)
       if (angle > 0 && angle < sweep) rim.push_back(c);
-    rim.push_back(sweep >= 2 * kPi - 1e-5f ? Vec2(m.x, 1) : exitPoint(m, Vec2(std::sin(sweep), std::cos(sweep))));
+    rim.push_back(sweep >= 2 * kPi - 1e-5f ? Vec2(m.x, 1)
+                                           : exitPoint(m, Vec2(std::sin(sweep), std::cos(sweep))));
     if (reverse_) {
       for (Vec2& p : rim) p.x = 1 - p.x;
     }

@@ -9,11 +9,11 @@
 // the timer's content size is the sprite's. The sprite's colour and opacity
 // apply, multiplied by the timer's own.
 
+#include <vector>
+
 #include "engine/render/Quad.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
-
-#include <vector>
 
 namespace engine {
 

@@ -41,7 +41,9 @@ void RenderTexture::beginInternal(bool clear, const Color4F& colour) {
 
 void RenderTexture::begin() { beginInternal(false, Color4F()); }
 
-void RenderTexture::beginWithClear(float r, float g, float b, float a) { beginInternal(true, Color4F(r, g, b, a)); }
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+  beginInternal(true, Color4F(r, g, b, a));
+}
 
 void RenderTexture::visitNode(Node* node) {
   if (!node) return;

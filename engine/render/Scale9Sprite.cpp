@@ -26,8 +26,8 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
   Texture2D* texture = TextureCache::getInstance().addImage(file);
   if (!texture) return nullptr;
-  return createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize())),
-                               capInsets);
+  return createWithSpriteFrame(
+      SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize())), capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) { return create(file, Rect::ZERO); }

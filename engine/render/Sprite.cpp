@@ -141,7 +141,8 @@ void Sprite::setSpriteFrame(const std::string& name) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() {
-  if (!frame_ && texture_) frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_, frameOffset_, getContentSize());
+  if (!frame_ && texture_)
+    frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_, frameOffset_, getContentSize());
   return frame_.get();
 }
 
@@ -207,7 +208,8 @@ void Sprite::updateQuad() {
 
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v0 = top row
   if (texture_) {
-    float tw = static_cast<float>(texture_->getPixelsWide()), th = static_cast<float>(texture_->getPixelsHigh());
+    float tw = static_cast<float>(texture_->getPixelsWide()),
+          th = static_cast<float>(texture_->getPixelsHigh());
     u0 = rect_.getMinX() / tw;
     u1 = rect_.getMaxX() / tw;
     v0 = rect_.getMinY() / th;

@@ -25,8 +25,8 @@ size_t SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Textu
   return addFrames(FileUtils::getInstance().fullPathForFilename(plist), plist, texture, "");
 }
 
-size_t SpriteFrameCache::addFrames(const std::string& fullPath, const std::string& plistName, Texture2D* texture,
-                                   const std::string& textureOverride) {
+size_t SpriteFrameCache::addFrames(const std::string& fullPath, const std::string& plistName,
+                                   Texture2D* texture, const std::string& textureOverride) {
   if (fullPath.empty()) {
     log("sprite frames: \"%s\" not found", plistName.c_str());
     return 0;
@@ -34,7 +34,8 @@ size_t SpriteFrameCache::addFrames(const std::string& fullPath, const std::strin
   FrameList list = readFrameList(fullPath);
   if (!list.ok) return 0;
   if (!texture) {
-    texture = TextureCache::getInstance().addImage(textureOverride.empty() ? list.texturePath : textureOverride);
+    texture =
+        TextureCache::getInstance().addImage(textureOverride.empty() ? list.texturePath : textureOverride);
     if (!texture) {
       log("sprite frames: texture of \"%s\" cannot be read", plistName.c_str());
       return 0;
@@ -48,10 +49,12 @@ size_t SpriteFrameCache::addFrames(const std::string& fullPath, const std::strin
           texture->getPixelsWide(), texture->getPixelsHigh());
       continue;
     }
-    SpriteFrame* frame = SpriteFrame::createWithTexture(
-        texture, Rect(static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.w), static_cast<float>(e.h)),
-        Vec2(static_cast<float>(e.offsetX), static_cast<float>(e.offsetY)),
-        Size(static_cast<float>(e.sourceW), static_cast<float>(e.sourceH)));
+    SpriteFrame* frame =
+        SpriteFrame::createWithTexture(texture,
+                                       Rect(static_cast<float>(e.x), static_cast<float>(e.y),
+                                            static_cast<float>(e.w), static_cast<float>(e.h)),
+                                       Vec2(static_cast<float>(e.offsetX), static_cast<float>(e.offsetY)),
+                                       Size(static_cast<float>(e.sourceW), static_cast<float>(e.sourceH)));
     if (!frame) continue;
     frames_[e.name] = frame;
     names.insert(e.name);

@@ -278,7 +278,8 @@ bool canOpenFont(const std::string& fontFile) {
 
 std::vector<std::string> systemFontFiles() {
   std::vector<std::string> files;
-  for (const FaceFile& f : systemChain()) files.push_back(f.path + (f.index ? "#" + std::to_string(f.index) : ""));
+  for (const FaceFile& f : systemChain())
+    files.push_back(f.path + (f.index ? "#" + std::to_string(f.index) : ""));
   return files;
 }
 
@@ -331,7 +332,8 @@ TextImage renderText(const std::string& utf8, const TextStyle& style) {
         line.resize(lastBreak + 1);
       }
       while (!rest.empty() && isSpace(rest.front().cp)) rest.erase(rest.begin());
-      if (!rest.empty()) rest.front().advance = static_cast<float>(rest.front().glyph->advance) + style.additionalKerning;
+      if (!rest.empty())
+        rest.front().advance = static_cast<float>(rest.front().glyph->advance) + style.additionalKerning;
       lines.emplace_back(std::move(rest));
       lastBreak = -1;
       advance = static_cast<float>(glyph->advance) + style.additionalKerning;
@@ -353,7 +355,8 @@ TextImage renderText(const std::string& utf8, const TextStyle& style) {
   }
   image.lineCount = static_cast<int>(lines.size());
   int lineHeight = primary->lineSkip;
-  float textHeight = static_cast<float>(lineHeight) * image.lineCount + style.lineSpacing * (image.lineCount - 1);
+  float textHeight =
+      static_cast<float>(lineHeight) * image.lineCount + style.lineSpacing * (image.lineCount - 1);
   int width = static_cast<int>(std::ceil(style.width > 0 ? style.width : widest));
   int height = static_cast<int>(std::ceil(style.height > 0 ? style.height : textHeight));
   image.bitmap = Bitmap(std::max(width, 0), std::max(height, 1));

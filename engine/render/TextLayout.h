@@ -20,11 +20,11 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 struct TextStyle {
-  std::string fontFile;        // full path; empty = system font
-  int size = 12;               // pixels
-  float maxLineWidth = 0;      // > 0: wrap lines longer than this
-  float width = 0;             // > 0: fixed box width (also wraps)
-  float height = 0;            // > 0: fixed box height
+  std::string fontFile;    // full path; empty = system font
+  int size = 12;           // pixels
+  float maxLineWidth = 0;  // > 0: wrap lines longer than this
+  float width = 0;         // > 0: fixed box width (also wraps)
+  float height = 0;        // > 0: fixed box height
   TextHAlignment hAlign = TextHAlignment::LEFT;
   TextVAlignment vAlign = TextVAlignment::TOP;
   float additionalKerning = 0;  // added after every character

@@ -42,8 +42,8 @@ Node* buildScene() {
   root->retain();
   for (int i = 0; i < kSprites; ++i) {
     int f = i % 16;
-    SpriteFrame* frame =
-        SpriteFrame::createWithTexture(texture, Rect(static_cast<float>(f % 4 * 32), static_cast<float>(f / 4 * 32), 32, 32));
+    SpriteFrame* frame = SpriteFrame::createWithTexture(
+        texture, Rect(static_cast<float>(f % 4 * 32), static_cast<float>(f / 4 * 32), 32, 32));
     Sprite* s = Sprite::createWithSpriteFrame(frame);
     s->setPosition(static_cast<float>((i * 37) % 709), static_cast<float>((i * 53) % 1536));
     if (i % 3 == 0) s->setRotation(static_cast<float>(i % 360));

@@ -105,7 +105,8 @@ class OffscreenContext final : public GLContext {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers_[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffers_[1]);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
       log("gl: offscreen target %d x %d incomplete (0x%x)", width_, height_, status);
@@ -163,7 +164,8 @@ class WindowContext final : public GLContext {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
       log("gl: cannot open a window (%s)", SDL_GetError());
       return false;
@@ -215,7 +217,8 @@ std::unique_ptr<GLContext> GLContext::createWindow(const std::string& title, int
   return context;
 }
 
-std::unique_ptr<GLContext> GLContext::createOffscreen(int width, int height, const ContextAttributes& attributes) {
+std::unique_ptr<GLContext> GLContext::createOffscreen(int width, int height,
+                                                      const ContextAttributes& attributes) {
   ++gGeneration;
   auto context = std::make_unique<OffscreenContext>();
   if (!context->init(width, height, attributes)) return nullptr;

@@ -35,7 +35,8 @@ class GLContext {
 
   // An offscreen target of w x h pixels. Returns nullptr (and logs why) when
   // no offscreen GL is available.
-  static std::unique_ptr<GLContext> createOffscreen(int width, int height, const ContextAttributes& attributes);
+  static std::unique_ptr<GLContext> createOffscreen(int width, int height,
+                                                    const ContextAttributes& attributes);
 
   virtual bool isOffscreen() const = 0;
 

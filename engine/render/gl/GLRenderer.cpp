@@ -185,7 +185,8 @@ const ShaderProgram* GLRenderer::programFor(GLProgram* program) {
   if (program) {
     if (const ShaderProgram* p = program->shaderProgram()) return p;
   }
-  GLProgram* standard = GLProgramCache::getInstance().getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+  GLProgram* standard =
+      GLProgramCache::getInstance().getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
   return standard ? standard->shaderProgram() : nullptr;
 }
 
@@ -300,7 +301,8 @@ GLRenderer::Target* GLRenderer::targetFor(Texture2D* texture) {
     glGenRenderbuffers(1, &target->depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, target->depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, colour->width(), colour->height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target->depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              target->depthStencil);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
       log("render texture: %d x %d target incomplete (0x%x)", colour->width(), colour->height(), status);
@@ -342,7 +344,8 @@ void GLRenderer::endRenderTarget() {
     glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
     float m[16];
-    ortho(m, 0, static_cast<float>(texture->getPixelsWide()), 0, static_cast<float>(texture->getPixelsHigh()));
+    ortho(m, 0, static_cast<float>(texture->getPixelsWide()), 0,
+          static_cast<float>(texture->getPixelsHigh()));
     batch_->setMatrix(m);
     std::vector<ClipLayer> outerClips;
     outerClips.swap(clipLayers_);

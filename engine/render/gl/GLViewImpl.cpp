@@ -27,7 +27,9 @@ ContextAttributes attributesFromView() {
 }
 
 // Touch ids: the mouse is 0, fingers count from 1.
-int fingerTouchId(SDL_FingerID finger) { return 1 + static_cast<int>(static_cast<uint64_t>(finger) % 100000); }
+int fingerTouchId(SDL_FingerID finger) {
+  return 1 + static_cast<int>(static_cast<uint64_t>(finger) % 100000);
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ GLViewImpl* GLViewImpl::createWindow(const std::string& title, int width, int he
   if (view && view->initWith(std::move(context), title)) {
     // SDL's text input (and the composition window) only while an edit box edits.
     SDL_StopTextInput();
-    ui::TextInput::setActivationHook([](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    ui::TextInput::setActivationHook(
+        [](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
     return static_cast<GLViewImpl*>(view->autorelease());
   }
   delete view;
@@ -58,7 +61,8 @@ bool GLViewImpl::initWith(std::unique_ptr<GLContext> context, const std::string&
   context_ = std::move(context);
   log("gl: %s (%s, %d x %d)", context_->describe().c_str(), context_->isOffscreen() ? "offscreen" : "window",
       context_->width(), context_->height());
-  if (!initHeadless(title, Size(static_cast<float>(context_->width()), static_cast<float>(context_->height()))))
+  if (!initHeadless(title,
+                    Size(static_cast<float>(context_->width()), static_cast<float>(context_->height()))))
     return false;
   auto renderer = std::make_unique<GLRenderer>(context_.get());
   renderer_ = renderer.get();
@@ -80,7 +84,8 @@ Renderer* GLViewImpl::getRenderer() { return GLView::renderer_.get(); }
 bool GLViewImpl::isOffscreen() const { return context_ && context_->isOffscreen(); }
 
 void GLViewImpl::setFrameSize(float width, float height) {
-  if (context_ && context_->isOffscreen()) context_->resize(static_cast<int>(width), static_cast<int>(height));
+  if (context_ && context_->isOffscreen())
+    context_->resize(static_cast<int>(width), static_cast<int>(height));
   GLView::setFrameSize(width, height);
 }
 
@@ -110,7 +115,8 @@ void GLViewImpl::pollEvents() {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) handleTouchMove(0, e.motion.x * sx, e.motion.y * sy);
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+          handleTouchMove(0, e.motion.x * sx, e.motion.y * sy);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {

@@ -13,8 +13,9 @@ namespace {
 constexpr size_t kMaxQuadsPerDraw = 16384;
 }  // namespace
 
-static_assert(BlendFunc::SRC_ALPHA == GL_SRC_ALPHA && BlendFunc::ONE_MINUS_SRC_ALPHA == GL_ONE_MINUS_SRC_ALPHA &&
-              BlendFunc::ONE == GL_ONE && BlendFunc::ZERO == GL_ZERO && BlendFunc::DST_COLOR == GL_DST_COLOR);
+static_assert(BlendFunc::SRC_ALPHA == GL_SRC_ALPHA &&
+              BlendFunc::ONE_MINUS_SRC_ALPHA == GL_ONE_MINUS_SRC_ALPHA && BlendFunc::ONE == GL_ONE &&
+              BlendFunc::ZERO == GL_ZERO && BlendFunc::DST_COLOR == GL_DST_COLOR);
 static_assert(sizeof(Quad) == 4 * 24, "vertex layout is what the attribute pointers expect");
 
 QuadBatch::QuadBatch() {

@@ -107,13 +107,11 @@ void RenderQueue::playQueue(size_t queue, QuadBatch& batch) {
       case Command::Kind::kQuads:
         batch.draw(&quads_[c.first], c.count, c.texture, c.program, c.blend, c.uniforms.get());
         break;
-      case Command::Kind::kCallback:
-      {
+      case Command::Kind::kCallback: {
         batch.flush();
         Callback run = callbacks_[c.callback];  // the callback may record more
         run(batch);
-      }
-        break;
+      } break;
       case Command::Kind::kGroup:
         playQueue(c.group, batch);
         break;

@@ -26,12 +26,13 @@ class RenderQueue {
   RenderQueue();
 
   // Quads are copied; texture 0 means untextured (white).
-  void addQuads(float globalZ, const Quad* quads, size_t count, unsigned texture, const ShaderProgram* program,
-                BlendFunc blend, std::shared_ptr<const UniformApplier> uniforms = nullptr);
+  void addQuads(float globalZ, const Quad* quads, size_t count, unsigned texture,
+                const ShaderProgram* program, BlendFunc blend,
+                std::shared_ptr<const UniformApplier> uniforms = nullptr);
   // Room for `count` quads of one state, to be filled by the caller before
   // the next call (the pointer is valid until then); nullptr for no program.
-  Quad* appendQuads(float globalZ, size_t count, unsigned texture, const ShaderProgram* program, BlendFunc blend,
-                    std::shared_ptr<const UniformApplier> uniforms = nullptr);
+  Quad* appendQuads(float globalZ, size_t count, unsigned texture, const ShaderProgram* program,
+                    BlendFunc blend, std::shared_ptr<const UniformApplier> uniforms = nullptr);
   // Runs at its place in the played order; the batch is flushed first.
   void addCallback(float globalZ, Callback callback);
 

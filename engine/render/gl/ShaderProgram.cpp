@@ -11,8 +11,7 @@ namespace {
 // Shaders written for GL ES (precision qualifiers) compile on desktop GL when
 // the qualifiers are defined away; the #version line, if any, must stay first.
 std::string prepareSource(const std::string& source) {
-  static const char* kPrelude =
-      "#ifndef GL_ES\n#define lowp\n#define mediump\n#define highp\n#endif\n";
+  static const char* kPrelude = "#ifndef GL_ES\n#define lowp\n#define mediump\n#define highp\n#endif\n";
   size_t start = source.find_first_not_of(" \t\r\n");
   if (start != std::string::npos && source.compare(start, 8, "#version") == 0) {
     size_t eol = source.find('\n', start);

@@ -16,11 +16,19 @@ namespace engine::gl {
 
 class ShaderProgram {
  public:
-  enum Attribute : unsigned { kPosition = 0, kColor = 1, kTexCoord = 2, kNormal = 3, kBlendWeight = 4, kBlendIndex = 5 };
+  enum Attribute : unsigned {
+    kPosition = 0,
+    kColor = 1,
+    kTexCoord = 2,
+    kNormal = 3,
+    kBlendWeight = 4,
+    kBlendIndex = 5
+  };
 
   // Compiles and links; on failure returns nullptr and puts the driver's
   // message in *error (when given).
-  static std::unique_ptr<ShaderProgram> create(const std::string& vertexSource, const std::string& fragmentSource,
+  static std::unique_ptr<ShaderProgram> create(const std::string& vertexSource,
+                                               const std::string& fragmentSource,
                                                std::string* error = nullptr);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;

@@ -8,21 +8,21 @@
 
 #include "RenderFixture.h"
 #include "engine/base/EngineQueue.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Image.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessDriver.h"
 
 namespace engine::testing {
 namespace {
@@ -68,8 +68,12 @@ TEST_F(EffectsTest, NinePatchKeepsItsCornersAtAnySize) {
     Bitmap b = render();
     int x0 = 10, y0 = 10, x1 = 10 + static_cast<int>(c.w) - 1, y1 = 10 + static_cast<int>(c.h) - 1;
     // Corners are 10 points whatever the size.
-    for (auto [x, y] : {std::pair{x0 + 1, y0 + 1}, {x1 - 1, y0 + 1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1},
-                        {x0 + 8, y0 + 8}, {x1 - 8, y1 - 8}}) {
+    for (auto [x, y] : {std::pair{x0 + 1, y0 + 1},
+                        {x1 - 1, y0 + 1},
+                        {x0 + 1, y1 - 1},
+                        {x1 - 1, y1 - 1},
+                        {x0 + 8, y0 + 8},
+                        {x1 - 8, y1 - 8}}) {
       EXPECT_EQ(at(b, x, y), kRed) << x << ", " << y;
     }
     EXPECT_EQ(at(b, x0 + 2, (y0 + y1) / 2), kGreen);  // left edge stretched along y only
@@ -213,7 +217,8 @@ TEST(ViewTest, NoBorderShowsTheVisibleCentreAtTheFrameCentre) {
   };
   // Taller and wider screens than the design: one axis is cut, the centre stays.
   for (const Case& c : {Case{100, 300}, Case{300, 300}}) {
-    auto* view = gl::GLViewImpl::createOffscreen("view", static_cast<int>(c.frameW), static_cast<int>(c.frameH));
+    auto* view =
+        gl::GLViewImpl::createOffscreen("view", static_cast<int>(c.frameW), static_cast<int>(c.frameH));
     ASSERT_TRUE(view);
     Director* director = Director::getInstance();
     director->setOpenGLView(view);
@@ -222,8 +227,8 @@ TEST(ViewTest, NoBorderShowsTheVisibleCentreAtTheFrameCentre) {
     Sprite* dot = Sprite::create();
     dot->setTextureRect(Rect(0, 0, 40, 40));
     dot->setColor(Color3B(0, 255, 0));
-    Vec2 centre = director->getVisibleOrigin() + Vec2(director->getVisibleSize().width / 2,
-                                                      director->getVisibleSize().height / 2);
+    Vec2 centre = director->getVisibleOrigin() +
+                  Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
     EXPECT_NEAR(centre.x, 354.5f, 0.01);
     EXPECT_NEAR(centre.y, 768, 0.01);
     dot->setPosition(centre);
@@ -333,7 +338,7 @@ TEST_F(EffectsTest, RenderTextureKeepsOnlyTheLastDrawAndStaysTransparentWhenEmpt
   root_->addChild(LayerColor::create(Color4B(0, 0, 255, 255), kW, kH));
   root_->addChild(rt);  // shows its own (upright) sprite
   Bitmap b = render();
-  EXPECT_EQ(at(b, 10, 10), kBlue);   // the first draw is gone; transparent shows the layer below
+  EXPECT_EQ(at(b, 10, 10), kBlue);  // the first draw is gone; transparent shows the layer below
   EXPECT_EQ(at(b, 40, 40), kGreen);
   rt->clear(0, 0, 0, 0);
   EXPECT_EQ(at(render(), 40, 40), kBlue);
@@ -355,7 +360,8 @@ TEST_F(EffectsTest, LabelsInEveryLanguageInkTheScreenInTheirColour) {
     const char* language;
     const char* text;
   };
-  const Case cases[] = {{"Japanese", "ハートが足りません"}, {"Korean", "하트가 부족합니다"},
+  const Case cases[] = {{"Japanese", "ハートが足りません"},
+                        {"Korean", "하트가 부족합니다"},
                         {"traditional Chinese", "愛心不足"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -380,7 +386,8 @@ TEST_F(EffectsTest, TtfLabelFromAMissingFontIsRefused) {
   EXPECT_EQ(Label::createWithTTF("12", "fonts/no_such_font.ttf", 30), nullptr);
   const char* build = std::getenv("KAMBRI_BINARY_DIR");
   ASSERT_NE(build, nullptr);
-  Label* numbers = Label::createWithTTF("12,345", std::string(build) + "/Resources/fonts/logotypejp_mp_b_1.1.ttf", 30);
+  Label* numbers =
+      Label::createWithTTF("12,345", std::string(build) + "/Resources/fonts/logotypejp_mp_b_1.1.ttf", 30);
   ASSERT_TRUE(numbers);
   float width = numbers->getContentSize().width;
   numbers->setAdditionalKerning(-2);
@@ -446,7 +453,8 @@ TEST(ParticleConfigTest, ReadsItsPropertyListWithDefaults) {
 
 TEST(ParticleConfigTest, TextureIsFoundInThePlistsFolderOfAnotherSearchPath) {
   // Authored plists and generated pictures live in different trees.
-  auto root = std::filesystem::temp_directory_path() / ("kambri_particle_paths_" + std::to_string(::getpid()));
+  auto root =
+      std::filesystem::temp_directory_path() / ("kambri_particle_paths_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "authored/particles");
   std::filesystem::create_directories(root / "generated/particles");
   std::ofstream(root / "authored/particles/fx.plist")
@@ -523,10 +531,12 @@ TEST(NullCaptureTest, WithoutGlTheCaptureReportsFailure) {
   driver.runWithScene(Scene::create());
   int calls = 0;
   bool ok = true;
-  utils::captureScreen([&](bool succeeded, const std::string&) {
-    ++calls;
-    ok = succeeded;
-  }, "screenshot.png");
+  utils::captureScreen(
+      [&](bool succeeded, const std::string&) {
+        ++calls;
+        ok = succeeded;
+      },
+      "screenshot.png");
   driver.tick(2);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(ok);

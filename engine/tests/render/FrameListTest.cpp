@@ -56,7 +56,8 @@ TEST_F(FrameListTest, ReadsRectanglesWithDefaultsAndResolvesTheTexture) {
 }
 
 TEST_F(FrameListTest, MissingTextureKeyUsesTheListsOwnName) {
-  std::string path = write("sheets/fx.plist", std::string(kHeader) + "<dict><key>frames</key><dict/></dict></plist>");
+  std::string path =
+      write("sheets/fx.plist", std::string(kHeader) + "<dict><key>frames</key><dict/></dict></plist>");
   FrameList list = readFrameList(path);
   EXPECT_TRUE(list.ok);
   EXPECT_EQ(list.texturePath, (dir_ / "sheets/fx.png").string());

@@ -110,7 +110,8 @@ TEST_F(GLBackendTest, BlendFunctionsMixAsExpected) {
     int expectedRed;  // grey 100 under red 200 at alpha 128
   };
   const Case cases[] = {
-      {"normal blends toward the source", BlendFunc::ALPHA_NON_PREMULTIPLIED, 200 * 128 / 255 + 100 * 127 / 255},
+      {"normal blends toward the source", BlendFunc::ALPHA_NON_PREMULTIPLIED,
+       200 * 128 / 255 + 100 * 127 / 255},
       {"additive brightens", BlendFunc::ADDITIVE, std::min(255, 100 + 200 * 128 / 255)},
   };
   for (const Case& c : cases) {
@@ -168,7 +169,8 @@ TEST_F(GLBackendTest, CapturedFrameRoundTripsThroughPng) {
 
 TEST_F(GLBackendTest, BrokenShaderReportsInsteadOfLinking) {
   std::string error;
-  auto bad = ShaderProgram::create(ShaderProgram::positionTextureColorVertex(), "void main() { nonsense; }", &error);
+  auto bad =
+      ShaderProgram::create(ShaderProgram::positionTextureColorVertex(), "void main() { nonsense; }", &error);
   EXPECT_FALSE(bad);
   EXPECT_NE(error.find("fragment"), std::string::npos);
 }
@@ -178,16 +180,17 @@ TEST_F(GLBackendTest, QueueDrawsByGlobalZThenInWalkOrder) {
   Quad red = rect(0, 0, 32, 32, 255, 0, 0, 255);
   Quad green = rect(16, 0, 48, 32, 0, 255, 0, 255);
   Quad blue = rect(0, 0, 64, 16, 0, 0, 255, 255);
-  queue.addQuads(1, &red, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);   // raised: drawn last
+  queue.addQuads(1, &red, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);  // raised: drawn last
   queue.addQuads(0, &green, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
   queue.pushGroup(0);
-  queue.addQuads(5, &blue, 1, 0, program_.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED);  // sorted inside its group only
+  queue.addQuads(5, &blue, 1, 0, program_.get(),
+                 BlendFunc::ALPHA_NON_PREMULTIPLIED);  // sorted inside its group only
   queue.popGroup();
   queue.play(*batch_);
   EXPECT_EQ(pixel(20, 24), (std::array<int, 4>{255, 0, 0, 255}));  // red above green
   EXPECT_EQ(pixel(40, 24), (std::array<int, 4>{0, 255, 0, 255}));
-  EXPECT_EQ(pixel(20, 8), (std::array<int, 4>{255, 0, 0, 255}));   // red above the group
-  EXPECT_EQ(pixel(40, 8), (std::array<int, 4>{0, 0, 255, 255}));   // group above green (walk order)
+  EXPECT_EQ(pixel(20, 8), (std::array<int, 4>{255, 0, 0, 255}));  // red above the group
+  EXPECT_EQ(pixel(40, 8), (std::array<int, 4>{0, 0, 255, 255}));  // group above green (walk order)
 }
 
 TEST_F(GLBackendTest, CallbacksRunInOrderWithTheBatchFlushed) {

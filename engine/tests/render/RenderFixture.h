@@ -86,9 +86,10 @@ class RenderFixture : public ::testing::Test {
 inline ::testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 3) {
   for (int i = 0; i < 4; ++i) {
     if (std::abs(actual[i] - expected[i]) > tolerance) {
-      return ::testing::AssertionFailure() << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-                                           << ", " << actual[3] << ") is not near (" << expected[0] << ", "
-                                           << expected[1] << ", " << expected[2] << ", " << expected[3] << ")";
+      return ::testing::AssertionFailure()
+             << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
+             << ") is not near (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
+             << expected[3] << ")";
     }
   }
   return ::testing::AssertionSuccess();

@@ -52,12 +52,13 @@ TEST(ShowcaseTest, EveryDrawingNodeOnOneScreen) {
 
   // A window: nine-patch frame with a wrapped title.
   Scale9Sprite* window = Scale9Sprite::createWithSpriteFrame(
-      SpriteFrame::createWithTexture(gradient(96, 96, 250, 240, 220), Rect(0, 0, 96, 96)), Rect(30, 30, 36, 36));
+      SpriteFrame::createWithTexture(gradient(96, 96, 250, 240, 220), Rect(0, 0, 96, 96)),
+      Rect(30, 30, 36, 36));
   window->setContentSize(Size(580, 420));
   window->setPosition(354.5f, 1200);
   scene->addChild(window);
-  Label* title = Label::createWithSystemFont("Lives are full again! ライフが回復しました。생명이 회복되었습니다. 生命已恢復。",
-                                            "", 30);
+  Label* title = Label::createWithSystemFont(
+      "Lives are full again! ライフが回復しました。생명이 회복되었습니다. 生命已恢復。", "", 30);
   title->setMaxLineWidth(450);
   title->setAlignment(TextHAlignment::CENTER);
   title->setColor(Color3B(94, 75, 63));
@@ -116,14 +117,16 @@ TEST(ShowcaseTest, EveryDrawingNodeOnOneScreen) {
   rt->visitNode(a);
   rt->visitNode(b);
   rt->end();
-  Sprite* combined = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(rt->getTexture(), Rect(0, 0, 200, 120)));
+  Sprite* combined =
+      Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(rt->getTexture(), Rect(0, 0, 200, 120)));
   combined->setPosition(354.5f, 300);
   scene->addChild(combined);
 
   // Numbers in the number font and a particle burst.
   const char* build = std::getenv("KAMBRI_BINARY_DIR");
   ASSERT_NE(build, nullptr);
-  Label* numbers = Label::createWithTTF("12,345  x 3  ∞", std::string(build) + "/Resources/fonts/logotypejp_mp_b_1.1.ttf", 50);
+  Label* numbers = Label::createWithTTF("12,345  x 3  ∞",
+                                        std::string(build) + "/Resources/fonts/logotypejp_mp_b_1.1.ttf", 50);
   ASSERT_TRUE(numbers);
   numbers->setAdditionalKerning(-2);
   numbers->setPosition(354.5f, 120);
@@ -156,9 +159,9 @@ TEST(ShowcaseTest, EveryDrawingNodeOnOneScreen) {
     const uint8_t* p = shot.at(x, 1535 - y);
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
-  EXPECT_GT(px(354, 1200)[0], 150);                  // the window's light inside
+  EXPECT_GT(px(354, 1200)[0], 150);                   // the window's light inside
   EXPECT_LT(px(580, 600)[0] + px(580, 600)[1], 400);  // through the iris hole: the dark background...
-  EXPECT_GT(px(580, 600)[0], 30);                    // ...not the veil's near-black
+  EXPECT_GT(px(580, 600)[0], 30);                     // ...not the veil's near-black
   EXPECT_LT(px(470, 490)[0], 20);                     // the veil outside the hole
   EXPECT_GT(px(120, 540)[0], 150);                    // the lower part of the bar is filled
   EXPECT_LT(px(120, 710)[0], 60);                     // its top part is not

@@ -31,9 +31,9 @@ TEST_F(SpriteTest, TexturedSpriteIsCentredOnItsPositionAndUpright) {
   s->setPosition(100, 100);
   root_->addChild(s);
   Bitmap b = render();
-  EXPECT_EQ(at(b, 85, 105), kRed);     // top-left quarter of the picture is top-left on screen
+  EXPECT_EQ(at(b, 85, 105), kRed);  // top-left quarter of the picture is top-left on screen
   EXPECT_EQ(at(b, 115, 95), kBlue);
-  EXPECT_EQ(at(b, 78, 100), kBlack);   // outside its 80..120 x 90..110 box
+  EXPECT_EQ(at(b, 78, 100), kBlack);  // outside its 80..120 x 90..110 box
   EXPECT_EQ(at(b, 100, 112), kBlack);
 }
 
@@ -76,7 +76,7 @@ TEST_F(SpriteTest, FlipsMirrorThePictureButNotTheChildren) {
     root_->addChild(parent);
     Bitmap b = render();
     EXPECT_EQ(at(b, 70, 130), c.topLeft);
-    EXPECT_EQ(at(b, 60, 70), kWhite);   // child's top-left quarter stays top-left
+    EXPECT_EQ(at(b, 60, 70), kWhite);  // child's top-left quarter stays top-left
     EXPECT_EQ(at(b, 70, 58), kGreen);
   }
 }
@@ -92,7 +92,7 @@ TEST_F(SpriteTest, TintAndOpacityBelongToTheSpriteAlone) {
   root_->addChild(parent);
   Bitmap b = render();
   EXPECT_TRUE(near(at(b, 70, 70), Pixel{128, 0, 0, 255}));  // tinted red at half opacity over black
-  EXPECT_EQ(at(b, 100, 100), kWhite);                        // the child is neither tinted nor faded
+  EXPECT_EQ(at(b, 100, 100), kWhite);                       // the child is neither tinted nor faded
 }
 
 TEST_F(SpriteTest, AdditiveGlowBrightensWhatIsBelow) {
@@ -240,7 +240,8 @@ TEST_F(SpriteFileTest, FrameAnimationPlaysAndRestoresTheOriginalFrame) {
   Scene* scene = Scene::create();
   scene->addChild(s);
   Director::getInstance()->runWithScene(scene);
-  std::vector<SpriteFrame*> frames{cache.getSpriteFrameByName("green_trimmed.png"), cache.getSpriteFrameByName("red.png"),
+  std::vector<SpriteFrame*> frames{cache.getSpriteFrameByName("green_trimmed.png"),
+                                   cache.getSpriteFrameByName("red.png"),
                                    cache.getSpriteFrameByName("green_trimmed.png")};
   Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f);
   animation->setRestoreOriginalFrame(true);

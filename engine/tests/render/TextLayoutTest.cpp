@@ -34,10 +34,8 @@ TEST(TextLayoutTest, SystemFontDrawsEveryLanguageTheGameShows) {
     const char* text;
   };
   const Case cases[] = {
-      {"English", "Stage Clear!"},
-      {"Japanese", "ステージクリア　ひらがな漢字"},
-      {"Korean", "스테이지 클리어"},
-      {"traditional Chinese", "關卡完成體驗"},
+      {"English", "Stage Clear!"},   {"Japanese", "ステージクリア　ひらがな漢字"},
+      {"Korean", "스테이지 클리어"}, {"traditional Chinese", "關卡完成體驗"},
       {"symbols", "? ∞ x 99+"},
   };
   ASSERT_FALSE(systemFontFiles().empty());
@@ -61,7 +59,8 @@ TEST(TextLayoutTest, WrappingAtAWidthBreaksIntoSeveralLines) {
   };
   const Case cases[] = {
       {"words", "You have run out of lives. Wait for them to refill or use an item to continue."},
-      {"Japanese without spaces", "ライフがなくなりました。回復するまで待つか、アイテムを使って続けてください。"},
+      {"Japanese without spaces",
+       "ライフがなくなりました。回復するまで待つか、アイテムを使って続けてください。"},
       {"one long word", "Supercalifragilisticexpialidociousandthensomemoreletterstofillthelinetwice"},
   };
   for (const Case& c : cases) {
@@ -123,8 +122,8 @@ TEST(TextLayoutTest, HorizontalAlignmentInAFixedBox) {
     TextHAlignment align;
     int inkMiddleMin, inkMiddleMax;
   };
-  const Case cases[] = {{TextHAlignment::LEFT, 0, 20}, {TextHAlignment::CENTER, 145, 155},
-                        {TextHAlignment::RIGHT, 280, 300}};
+  const Case cases[] = {
+      {TextHAlignment::LEFT, 0, 20}, {TextHAlignment::CENTER, 145, 155}, {TextHAlignment::RIGHT, 280, 300}};
   for (const Case& c : cases) {
     TextStyle style;
     style.size = 20;
@@ -172,7 +171,9 @@ TEST(TextLayoutTest, InstalledNumberFontHasEveryGlyphTheGameShows) {
 }
 
 TEST(TextLayoutTest, MalformedUtf8AndMissingFontsAreSafe) {
-  EXPECT_EQ(decodeUtf8("a\xff" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+  EXPECT_EQ(decodeUtf8("a\xff"
+                       "b"),
+            (std::u32string{U'a', 0xFFFD, U'b'}));
   EXPECT_EQ(decodeUtf8("\xe2\x88"), (std::u32string{0xFFFD, 0xFFFD}));  // truncated sequence
   EXPECT_EQ(decodeUtf8("\xe2\x88\x9e"), std::u32string{U'\u221E'});
   TextStyle style;
