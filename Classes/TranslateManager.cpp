@@ -5,6 +5,7 @@
 
 #include "DataManager.h"
 #include "Utils.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 
@@ -118,4 +119,21 @@ int TranslateManager::getActiveSkillUpPercent(int type, int level) {
     case 4: return level * 20 + 30;
     default: return 0;
   }
+}
+
+engine::Label* TranslateManager::getLabel(const std::string& text, int size, const engine::Color3B& color,
+                                          const std::string& fontName) const {
+  engine::Label* label = nullptr;
+  if (!fontName.empty()) {
+    label = engine::Label::createWithTTF(text, fontName, static_cast<float>(size));
+    if (!label) engine::log("font %s missing, using the system font", fontName.c_str());
+  }
+  if (!label) label = engine::Label::createWithSystemFont(text, "", static_cast<float>(size));
+  label->setColor(color);
+  return label;
+}
+
+engine::Label* TranslateManager::getTLabel(const std::string& key, int size, const engine::Color3B& color,
+                                           const std::string& fontName) const {
+  return getLabel(getString(key), size, color, fontName);
 }

@@ -50,6 +50,18 @@ class TranslateManager {
   // The system font: callers pass it to getLabel for texts.
   std::string getFontName() const;
 
+  // --- Labels ------------------------------------------------------------------
+  // A label of `text` as given (no lookup), sized to the text, aligned left
+  // and top, coloured `color`. An empty `fontName` is the system font; any
+  // other is a TTF file (the number font for digits). A font file that
+  // cannot be opened falls back to the system font, so a screen never loses
+  // its label. Autoreleased.
+  engine::Label* getLabel(const std::string& text, int size, const engine::Color3B& color,
+                          const std::string& fontName) const;
+  // getLabel(getString(key), ...).
+  engine::Label* getTLabel(const std::string& key, int size, const engine::Color3B& color,
+                           const std::string& fontName) const;
+
   // --- Lookups no screen uses -----------------------------------------------
   // Entry `index` of the position table ("x,y"), or (0, 0) past its end.
   engine::Vec2 getPosition(int index) const;
