@@ -119,3 +119,18 @@ class UiTest : public savetest::SaveStoreTest {
 };
 
 }  // namespace uitest
+
+#include "Header.h"
+
+namespace uitest {
+
+// A header built the way its owners build one.
+inline Header* addHeader(engine::Node* parent) {
+  auto* header = new Header();
+  EXPECT_TRUE(header->init());
+  header->autorelease();
+  parent->addChild(header, Header::kTag, Header::kTag);
+  return header;
+}
+
+}  // namespace uitest
