@@ -121,8 +121,21 @@ class UiTest : public savetest::SaveStoreTest {
 }  // namespace uitest
 
 #include "Header.h"
+#include "engine/render/Label.h"
+#include <vector>
 
 namespace uitest {
+
+// Every label text under `root`, depth first.
+inline void collectTexts(engine::Node* root, std::vector<std::string>& out) {
+  if (auto* label = dynamic_cast<engine::Label*>(root)) out.push_back(label->getString());
+  for (engine::Node* child : root->getChildren()) collectTexts(child, out);
+}
+inline std::vector<std::string> labelTexts(engine::Node* root) {
+  std::vector<std::string> out;
+  collectTexts(root, out);
+  return out;
+}
 
 // A header built the way its owners build one.
 inline Header* addHeader(engine::Node* parent) {
