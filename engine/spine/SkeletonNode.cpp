@@ -101,7 +101,12 @@ void SkeletonNode::pose() {
 void SkeletonNode::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {
   if (!renderer || !skeleton_ || texturePath_.empty()) return;
   Texture2D* texture = TextureCache::getInstance().addImage(texturePath_);
-  if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
+  if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) {
+    // An unreadable picture is reported once, not every frame.
+    log("skeleton: cannot read picture \"%s\"; the skeleton draws nothing", texturePath_.c_str());
+    texturePath_.clear();
+    return;
+  }
   float tw = static_cast<float>(texture->getPixelsWide());
   float th = static_cast<float>(texture->getPixelsHigh());
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "SkeletonFixture.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -128,6 +129,20 @@ TEST_F(SpineNode, MissingFilesGiveANodeThatShowsNothing) {
   node->setFlippedX(true);
   driver.advance(1);
   EXPECT_EQ(node->getSkeletonBounds(), Rect::ZERO);
+}
+
+TEST_F(SpineNode, UnreadablePictureIsReportedOnceNotEveryFrame) {
+  std::ofstream(dir / "spine/fixture.png") << "not a picture";
+  int reports = 0;
+  LogSink old = setLogSink([&](const std::string&, const std::string& line) {
+    if (line.find("cannot read picture") != std::string::npos) ++reports;
+  });
+  SkeletonNode* node = make();
+  node->setAnimation(0, "wave", true);
+  driver.advance(0.5);  // every tick draws through the null renderer
+  setLogSink(old);
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(node->getSkeletonBounds().size.width == 0) << "the pose goes on without a picture";
 }
 
 }  // namespace
