@@ -517,13 +517,19 @@ void trail(Ctx& c) {
 
 void hand(Ctx& c) {
     auto cr = c.cr;
-    double s = c.w, dy = c.i() == 1 ? s * 0.08 : 0;
-    // a white glove pointing down-left
-    roundRect(cr, s * 0.3, s * 0.3 + dy, s * 0.5, s * 0.5, s * 0.18);
+    double s = c.w, dy = c.i() == 1 ? s * 0.08 : 0;  // frame 1 presses down
+    // a white glove pointing up with its index finger
+    roundRect(cr, s * 0.36, s * 0.06 + dy, s * 0.18, s * 0.5, s * 0.09);
     fillStyled(cr, {1, 1, 1}, 3);
-    roundRect(cr, s * 0.2, s * 0.08 + dy, s * 0.17, s * 0.5, s * 0.08);
+    ellipse(cr, s * 0.52, s * 0.6 + dy, s * 0.26, s * 0.22);
     fillStyled(cr, {1, 1, 1}, 3);
-    roundRect(cr, s * 0.3, s * 0.8 + dy, s * 0.5, s * 0.12, s * 0.05);
+    for (int k = 0; k < 3; ++k) {  // folded fingers
+        circle(cr, s * (0.56 + 0.1 * k), s * 0.47 + dy, s * 0.07);
+        fillStyled(cr, {1, 1, 1}, 2.5);
+    }
+    ellipse(cr, s * 0.3, s * 0.62 + dy, s * 0.1, s * 0.07);
+    fillStyled(cr, {1, 1, 1}, 2.5);
+    roundRect(cr, s * 0.34, s * 0.8 + dy, s * 0.38, s * 0.13, s * 0.05);
     fillStyled(cr, rgb(240, 120, 100), 2);
 }
 
@@ -554,7 +560,7 @@ void burst(Ctx& c) {
     for (int k = 0; k < 8; ++k) {
         double a = k * kPi / 4 + 0.3;
         double r = c.w * (0.1 + 0.32 * ease(t));
-        twinkle(c.cr, c.w / 2 + std::cos(a) * r, c.h / 2 + std::sin(a) * r, c.w * 0.1 * (1 - t) + 1, rgb(255, 245, 180));
+        twinkle(c.cr, c.w / 2 + std::cos(a) * r, c.h / 2 + std::sin(a) * r, c.w * 0.16 * (1 - t) + 2, rgb(255, 245, 180));
     }
 }
 
