@@ -55,7 +55,12 @@ engine::Label* TranslateManager::getLabel(const std::string& text, int size, con
                                                 engine::TextVAlignment::TOP)
           : engine::Label::createWithTTF(text, fontName, points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
                                          engine::TextVAlignment::TOP);
-  if (label) label->setColor(colour);
+  if (!label) {
+    engine::log("font %s missing, using the system font", fontName.c_str());
+    label = engine::Label::createWithSystemFont(text, "", points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
+                                                engine::TextVAlignment::TOP);
+  }
+  label->setColor(colour);
   return label;
 }
 
@@ -119,21 +124,4 @@ int TranslateManager::getActiveSkillUpPercent(int type, int level) {
     case 4: return level * 20 + 30;
     default: return 0;
   }
-}
-
-engine::Label* TranslateManager::getLabel(const std::string& text, int size, const engine::Color3B& color,
-                                          const std::string& fontName) const {
-  engine::Label* label = nullptr;
-  if (!fontName.empty()) {
-    label = engine::Label::createWithTTF(text, fontName, static_cast<float>(size));
-    if (!label) engine::log("font %s missing, using the system font", fontName.c_str());
-  }
-  if (!label) label = engine::Label::createWithSystemFont(text, "", static_cast<float>(size));
-  label->setColor(color);
-  return label;
-}
-
-engine::Label* TranslateManager::getTLabel(const std::string& key, int size, const engine::Color3B& color,
-                                           const std::string& fontName) const {
-  return getLabel(getString(key), size, color, fontName);
 }

@@ -40,7 +40,8 @@ class TranslateManager {
   // A new label showing `text` as it stands, sized to the text, aligned
   // left and top, in `colour`: a TTF label with `fontName`, or the system
   // font when `fontName` is empty. Owned by the autorelease pool until a
-  // parent takes it; nullptr when the font file cannot be opened.
+  // parent takes it. A font file that cannot be opened falls back to the
+  // system font (logged), so a screen never loses its text.
   engine::Label* getLabel(const std::string& text, int size, const engine::Color3B& colour,
                           const std::string& fontName) const;
   // getLabel of the text of `key`.
@@ -49,18 +50,6 @@ class TranslateManager {
 
   // The system font: callers pass it to getLabel for texts.
   std::string getFontName() const;
-
-  // --- Labels ------------------------------------------------------------------
-  // A label of `text` as given (no lookup), sized to the text, aligned left
-  // and top, coloured `color`. An empty `fontName` is the system font; any
-  // other is a TTF file (the number font for digits). A font file that
-  // cannot be opened falls back to the system font, so a screen never loses
-  // its label. Autoreleased.
-  engine::Label* getLabel(const std::string& text, int size, const engine::Color3B& color,
-                          const std::string& fontName) const;
-  // getLabel(getString(key), ...).
-  engine::Label* getTLabel(const std::string& key, int size, const engine::Color3B& color,
-                           const std::string& fontName) const;
 
   // --- Lookups no screen uses -----------------------------------------------
   // Entry `index` of the position table ("x,y"), or (0, 0) past its end.

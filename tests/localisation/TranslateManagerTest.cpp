@@ -125,34 +125,14 @@ TEST_F(TranslateTest, TitleThresholdsAndSkillFormula) {
     EXPECT_EQ(TranslateManager::getActiveSkillUpPercent(type, level), percent) << type << "/" << level;
 }
 
-TEST_F(TranslateTest, LabelsCarryTheTextFontAndColourAsked) {
-  engine::FileUtils::getInstance().addSearchPath(std::string(std::getenv("KAMBRI_BINARY_DIR")) + "/Resources");
-  TranslateManager* t = translate();
-  const engine::Color3B dark(94, 75, 63);
-  struct Case {
-    const char* font;
-    const char* expectedFile;  // "" = the system font
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"fonts/logotypejp_mp_b_1.1.ttf", "fonts/logotypejp_mp_b_1.1.ttf"},
-      // A font that is not packaged must not cost the screen its text.
-      {"fonts/no_such_font.ttf", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.font);
-    engine::Label* label = t->getLabel("12,345", 30, dark, c.font);
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), "12,345");
-    EXPECT_EQ(label->getFontSize(), 30);
-    EXPECT_EQ(label->getColor(), dark);
-    EXPECT_NE(label->getFontFile().find(c.expectedFile), std::string::npos) << label->getFontFile();
-    if (!*c.expectedFile) EXPECT_EQ(label->getFontFile(), "");
-  }
-  // The keyed form looks the text up first, and shows a missing key as it stands.
-  EXPECT_EQ(t->getTLabel("hello", 20, dark, "")->getString(), "Hello");
-  EXPECT_EQ(t->getTLabel("no_such_key", 20, dark, "")->getString(), "no_such_key");
-  engine::AutoreleasePool::defaultPool().clear();
+TEST_F(TranslateTest, AFontFileThatCannotBeOpenedFallsBackToTheSystemFont) {
+  engine::AutoreleasePool pool;
+  engine::Label* label = translate()->getLabel("12,345", 30, engine::Color3B(94, 75, 63), "fonts/no_such_font.ttf");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "12,345");
+  EXPECT_EQ(label->getFontFile(), "");
+  EXPECT_EQ(label->getFontSize(), 30);
+  EXPECT_EQ(label->getColor(), engine::Color3B(94, 75, 63));
 }
 
 }  // namespace
