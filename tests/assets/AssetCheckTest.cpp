@@ -262,6 +262,91 @@ TEST(AssetSet, PreloadedSoundsExist) {
     for (const auto& name : preload) EXPECT_TRUE(fs::is_regular_file(resourcesDir() / ("se/" + name + ".mp3"))) << name;
 }
 
+// The printf ranges the code fills, as far as each reaches, all resolve.
+TEST(AssetSet, EveryPrintfRangeOfTheCodeIsComplete) {
+    auto span = [](long a, long b) {
+        std::vector<long> v;
+        for (long i = a; i <= b; ++i) v.push_back(i);
+        return v;
+    };
+    // The printf ranges the game fills (pattern, values of each conversion).
+    const std::vector<std::pair<std::string, std::vector<std::vector<long>>>> ranges = {
+        {"bean_%02d.png", {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 63, 90, 101, 102, 103, 111, 112, 121, 122}}},
+        {"piece_special_%d_i_%d.png", {{10, 11, 20, 30, 50}, span(0, 55)}},
+        {"on_chain_%d.png", {span(1, 2)}},
+        {"on_frozen_%d.png", {span(1, 2)}},
+        {"on_jelly_%d.png", {span(1, 3)}},
+        {"on_bar_%d.png", {span(0, 1)}},
+        {"on_warp_%d.png", {span(0, 1)}},
+        {"kira_%02d.png", {span(0, 6)}},
+        {"hint_%02d.png", {span(0, 13)}},
+        {"blast_%02d.png", {span(0, 5)}},
+        {"out_%02d.png", {span(0, 7)}},
+        {"puzzle_result_move_coin_%d.png", {span(0, 3)}},
+        {"piece_move_%02d.png", {span(0, 11)}},
+        {"special_%02d.png", {span(0, 14)}},
+        {"break_%02d.png", {span(0, 5)}},
+        {"fall_%02d.png", {span(0, 4)}},
+        {"puzzle_mission_%02d.png", {{0, 1, 2, 3, 4, 5, 6, 7, 9, 90, 101, 111, 121}}},
+        {"piece_special_20_ef_%02d.png", {span(0, 7)}},
+        {"piece_special_ef_%d.png", {span(0, 1)}},
+        {"piece_special_30_a_%d.png", {span(0, 1)}},
+        {"puzzle_item_add_%d.png", {span(0, 7)}},
+        {"puzzle_header_item_%d.png", {span(0, 3)}},
+        {"badge_%d.png", {span(0, 2)}},
+        {"puzzle_result_coin_%d.png", {span(0, 3)}},
+        {"item_0_ani_%d.png", {span(0, 9)}},
+        {"item_2_ani_0_%d.png", {span(0, 3)}},
+        {"item_2_ani_%d.png", {span(1, 2)}},
+        {"item_3_ani_%d.png", {span(0, 1)}},
+        {"start_vs_%02d.png", {span(0, 10)}},
+        {"start_item_%d.png", {span(4, 7)}},
+        {"main_collection_usa_%02d.png", {span(0, 20)}},
+        {"login_present_%d.png", {span(0, 4)}},
+        {"setting_%d.png", {span(0, 5)}},
+        {"main_language_bg_%d.png", {span(0, 1)}},
+        {"main_review_star_%d.png", {span(0, 1)}},
+        {"main_ad_video_img_%d.png", {span(0, 2)}},
+        {"main_footer_pig_%d.png", {span(0, 1)}},
+        {"main_footer_post_%d.png", {span(0, 1)}},
+        {"window_button_%d.png", {span(0, 2)}},
+        {"window_button_s_%d.png", {span(0, 1)}},
+        {"piggy_body_%d.png", {span(0, 1)}},
+        {"piggy_hammer_%d.png", {span(0, 1)}},
+        {"map_area_%04d.png", {span(0, 12)}},  // 32 stages a page, up to 400 stages
+        {"images/bg_%04d.png", {span(0, 3)}},
+        {"images/bg_%04d_p.png", {span(0, 3)}},
+        {"images/puzzle_start_left_cha_%02d.png", {span(0, 10)}},
+        {"images/puzzle_start_left_come_%02d.png", {span(0, 10)}},
+        {"images/puzzle_start_right_usa_%02d.png", {span(0, 20)}},
+        {"images/puzzle_start_right_come_%02d.png", {span(0, 20)}},
+        {"images/loading_help_%02d.png", {span(0, 8)}},
+        {"help/help_%02d.png", {span(0, 33)}},
+        {"se/puzzle_piece_%d.mp3", {span(1, 8)}},
+        {"se/item_%d.mp3", {span(0, 3)}},
+        {"spine/talk_usa_%02d.json", {span(0, 20)}},
+        {"spine/talk_%02d.json", {span(0, 10)}},
+    };
+    for (const auto& [pattern, lists] : ranges) {
+        std::vector<std::vector<assetgen::Value>> combos = {{}};
+        for (const auto& list : lists) {
+            std::vector<std::vector<assetgen::Value>> next;
+            for (const auto& c : combos)
+                for (long v : list) {
+                    auto d = c;
+                    d.push_back(assetgen::Value{true, v, {}});
+                    next.push_back(d);
+                }
+            combos = next;
+        }
+        for (const auto& values : combos) {
+            std::string name = assetgen::formatPattern(pattern, values);
+            bool found = sheetFrames().count(name) || fs::is_regular_file(resourcesDir() / name);
+            EXPECT_TRUE(found) << pattern << " gives " << name << ", which is missing";
+        }
+    }
+}
+
 // ------------------------------------------------------------------ texts
 
 TEST(AssetTexts, EveryKeyHasATextInAllFourLanguages) {
