@@ -54,10 +54,23 @@ void Menu::installListener() {
   listener_ = EventListenerTouchOneByOne::create();
   listener_->retain();
   listener_->setSwallowTouches(true);
-  listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+  // Each handler keeps the menu alive: an item's callback may remove it.
+  listener_->onTouchBegan = [this](Touch* t, Event* e) {
+    RefPtr<Menu> keep(this);
+    return onTouchBegan(t, e);
+  };
+  listener_->onTouchMoved = [this](Touch* t, Event* e) {
+    RefPtr<Menu> keep(this);
+    onTouchMoved(t, e);
+  };
+  listener_->onTouchEnded = [this](Touch* t, Event* e) {
+    RefPtr<Menu> keep(this);
+    onTouchEnded(t, e);
+  };
+  listener_->onTouchCancelled = [this](Touch* t, Event* e) {
+    RefPtr<Menu> keep(this);
+    onTouchCancelled(t, e);
+  };
   dispatcher->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 

@@ -229,7 +229,8 @@ bool ScrollView::interceptTouch(TouchPhase phase, Touch* touch) {
     return dragging_;
   }
 
-  // Ended or cancelled.
+  // Ended or cancelled. A page-turn callback may remove this view.
+  RefPtr<ScrollView> keepAlive(this);
   bool wasDragging = dragging_;
   dragging_ = false;
   Touch* done = tracking_;

@@ -81,10 +81,23 @@ void Widget::installListener() {
   listener_ = EventListenerTouchOneByOne::create();
   listener_->retain();
   listener_->setSwallowTouches(swallow_);
-  listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+  // Each handler keeps the widget alive: a callback may remove it mid-touch.
+  listener_->onTouchBegan = [this](Touch* t, Event* e) {
+    RefPtr<Widget> keep(this);
+    return onTouchBegan(t, e);
+  };
+  listener_->onTouchMoved = [this](Touch* t, Event* e) {
+    RefPtr<Widget> keep(this);
+    onTouchMoved(t, e);
+  };
+  listener_->onTouchEnded = [this](Touch* t, Event* e) {
+    RefPtr<Widget> keep(this);
+    onTouchEnded(t, e);
+  };
+  listener_->onTouchCancelled = [this](Touch* t, Event* e) {
+    RefPtr<Widget> keep(this);
+    onTouchCancelled(t, e);
+  };
   dispatcher->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 

@@ -318,6 +318,13 @@ TEST_F(UiPages, TurningByCall) {
   EXPECT_EQ(pages->getInnerContainerPosition().x, 0);
 }
 
+TEST_F(UiPages, TurnCallbackMayRemoveThePageView) {
+  pages->addEventListener([this](Ref*, PageView::EventType) { pages->removeFromParent(); });
+  driver.drag({354, 768}, {154, 768}, 5);
+  driver.advance(1);
+  EXPECT_EQ(driver.findByName("win"), nullptr);
+}
+
 TEST_F(UiPages, ButtonOnAPageFiresOnTapNotOnSwipe) {
   int clicks = 0;
   Widget* button = tapTarget(100, 100, &clicks);
