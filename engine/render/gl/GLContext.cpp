@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/render/gl/GL.h"
 
@@ -47,16 +49,9 @@ class OffscreenContext final : public GLContext {
   }
 
   bool init(int width, int height, const ContextAttributes& attributes) {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) {
-      log("gl: EGL has no platform displays; offscreen drawing unavailable");
-      return false;
-    }
-    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, &major, &minor)) {
-      log("gl: cannot open the surfaceless EGL display (error 0x%x)", eglGetError());
+    display_ = openDisplay();
+    if (display_ == EGL_NO_DISPLAY) {
+      log("gl: no EGL display without a window system; offscreen drawing unavailable");
       return false;
     }
     if (!eglBindAPI(EGL_OPENGL_API)) {
@@ -72,6 +67,33 @@ class OffscreenContext final : public GLContext {
     attributes_ = attributes;
     makeCurrent();
     return allocateTarget(width, height);
+  }
+
+  // Mesa's surfaceless platform first (software or GPU, no window system at
+  // all); then the first EGL device (other vendors' drivers); then whatever
+  // the default display is. Each must allow contexts without surfaces.
+  static EGLDisplay openDisplay() {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto usable = [](EGLDisplay d) {
+      EGLint major = 0, minor = 0;
+      if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) return false;
+      const char* ext = eglQueryString(d, EGL_EXTENSIONS);
+      return ext && std::strstr(ext, "EGL_KHR_surfaceless_context") && std::strstr(ext, "EGL_KHR_no_config_context");
+    };
+    if (getPlatformDisplay) {
+      EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      if (usable(d)) return d;
+      auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+      EGLDeviceEXT devices[4];
+      EGLint count = 0;
+      if (queryDevices && queryDevices(4, devices, &count) && count > 0) {
+        d = getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[0], nullptr);
+        if (usable(d)) return d;
+      }
+    }
+    EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    return usable(d) ? d : EGL_NO_DISPLAY;
   }
 
   bool isOffscreen() const override { return true; }
