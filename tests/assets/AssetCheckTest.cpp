@@ -171,6 +171,42 @@ TEST(AssetManifest, TheGamesManifestIsClean) {
     }
 }
 
+// Sizes the screens rely on: the play backgrounds are cut by texture
+// rectangles, nine-patches need room for their caps, pictures must fit their
+// windows.
+TEST(AssetManifest, SizesMeetWhatTheScreensAssume) {
+    struct Hint {
+        std::string name;
+        int minW, minH, maxW, maxH;
+    };
+    const std::vector<Hint> hints = {
+        {"images/bg_0000_p.png", 709, 1536, 709, 1536},
+        {"images/bg_0003_p.png", 709, 1536, 709, 1536},
+        {"images/bg_0000.png", 709, 1536, 709, 1536},
+        {"images/puzzle_bg.png", 75, 75, 75, 75},
+        {"images/puzzle_bg_waku_c.png", 75, 75, 75, 75},
+        {"images/green_edit.png", 150, 50, 150, 50},
+        {"window_waku.png", 270, 270, 580, 580},        // caps of 90 on each side
+        {"window_attention.png", 64, 64, 700, 140},     // caps 30 + 34
+        {"mask.png", 340, 340, 2000, 2000},             // scaled to 5.0 it covers the screen
+        {"help/help_00.png", 1, 1, 540, 440},            // between the rule and the text
+        {"main_collection_usa_00.png", 1, 1, 300, 2000}, // 120-pt list spacing at 0.4
+        {"puzzle_setting_bg.png", 400, 1, 2000, 2000},
+        {"txt_link.png", 400, 1, 600, 100},
+        {"bean_00.png", 70, 70, 80, 80},                 // the drag hit area of a 75-pt cell
+        {"piece_special_50_i_0.png", 70, 70, 80, 80},
+        {"window_button_0.png", 240, 1, 290, 2000},      // price layout up to 225
+        {"window_button_l.png", 240, 1, 294, 2000},      // two side by side in 588
+        {"header_st_coin.png", 225, 1, 300, 2000},       // label at x 218-222
+    };
+    for (const auto& h : hints) {
+        const assetgen::Asset* a = manifest().find(h.name);
+        ASSERT_TRUE(a) << h.name;
+        EXPECT_TRUE(a->width >= h.minW && a->height >= h.minH && a->width <= h.maxW && a->height <= h.maxH)
+            << h.name << " is " << a->width << "x" << a->height;
+    }
+}
+
 // ------------------------------------------------------------------ generated set
 
 TEST(AssetSet, SheetFramesLieInsideTheirTexturesWithoutOverlap) {
