@@ -566,6 +566,10 @@ std::regex patternRegex(const std::string& pattern) {
 }
 
 bool resolves(const std::string& literal) {
+    // A skeleton's atlas is written next to its JSON, under the same name.
+    const std::string atlas = ".atlas";
+    if (literal.size() > atlas.size() && literal.compare(literal.size() - atlas.size(), atlas.size(), atlas) == 0)
+        return resolves(literal.substr(0, literal.size() - atlas.size()) + ".json");
     // The code may add the folder itself ("scenario/" + name), so try the
     // folders of the asset layout too.
     static const std::vector<std::string> folders = {"", "images/", "help/", "scenario/", "se/", "bgm/", "fonts/",
@@ -600,6 +604,8 @@ TEST(AssetCode, NamesResolveAgainstTheManifest) {
     EXPECT_TRUE(resolves("bean_%02d.png"));
     EXPECT_TRUE(resolves("_story_%02d_%s.plist"));
     EXPECT_FALSE(resolves("bean_%02d.jpg"));
+    EXPECT_TRUE(resolves("spine/talk_sheep.atlas"));
+    EXPECT_FALSE(resolves("spine/talk_goat.atlas"));
     const std::regex literal(R"re("((?:[^"\\\n]|\\.)*\.(?:png|mp3|plist|ttf|ttc|json|atlas))")re");
     for (const auto& file : codeFiles()) {
         std::string text = readFile(file);
