@@ -153,7 +153,7 @@ TEST_F(CharaBaseTest, WanderCycleKeepsGoingAndStaysInTheBand) {
       EXPECT_GE(probe->getPositionX(), 100);
       EXPECT_LT(probe->getPositionX(), 609);
       EXPECT_GE(probe->getPositionY(), 300);
-      EXPECT_LT(probe->getPositionY(), 1068);
+      EXPECT_LT(probe->getPositionY(), 918);
     }
   }
   EXPECT_GT(walkingSamples, 30);
@@ -166,7 +166,6 @@ TEST_F(CharaBaseTest, DrawingOrderFollowsHeightOnlyWhileWalking) {
   scene()->addChild(walker, 5);
   scene()->addChild(stander, 7);
   walker->setWalking();
-  walker->setPosition(300, 800);
   stander->setPosition(300, 400);
   walker->setPosition(300, 700);
   walker->randomWalk(nullptr);
