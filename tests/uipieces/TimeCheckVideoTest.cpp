@@ -1,6 +1,7 @@
 // The server time check against the local app server, and the life
 // window's video offer, with the desktop activity answering from a Java VM.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -121,6 +122,18 @@ TEST_F(TimeCheckTest, ARefusedConnectionIsUnknown) {
   server_->stop();
   engine::setAppServerUrl(url);
   EXPECT_EQ(check(), Result::Unknown);
+}
+
+TEST_F(TimeCheckTest, APlainHttpServerOffThisMachineIsNeverAsked) {
+  // The reply decides rights: without TLS only the loopback stand-in is trusted.
+  engine::HttpClient::getInstance().setAllowInsecureHttp(false);
+  engine::setAppServerUrl("http://time.example.invalid");
+  LogCapture log;
+  EXPECT_EQ(check(), Result::Unknown);
+  const std::vector<std::string> lines = log.debugLines();
+  const std::string refused = std::string("time check failed: ") + engine::httpResultName(engine::HttpResult::INSECURE_REFUSED);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end()) << "refused by the client, not by the network";
+  EXPECT_EQ(server_->requestCount("/ntpjson/"), 0);
 }
 
 TEST_F(TimeCheckTest, WithoutNetworkTheAnswerComesAtOnceAndNothingIsSent) {
