@@ -1709,18 +1709,19 @@ void vsmark(Ctx& c) {
     }
 }
 
+// The cheer over a versus picture: a burst with sparks in an upper corner,
+// so that the face under it stays free.
 void shout(Ctx& c) {
-    starPath(c.cr, c.w / 2, c.h / 2, c.h * 0.5, c.h * 0.38, 14);
+    bool left = c.a.param("corner") == "tl";
+    double bw = c.w * 0.42, bh = bw * 0.7;
+    double cx = left ? bw * 0.6 : c.w - bw * 0.6, cy = bh * 0.65;
     cairo_save(c.cr);
-    cairo_translate(c.cr, 0, 0);
-    cairo_restore(c.cr);
-    cairo_save(c.cr);
-    cairo_translate(c.cr, c.w / 2, c.h / 2);
-    cairo_scale(c.cr, c.w / c.h, 1);
-    cairo_translate(c.cr, -c.w / 2, -c.h / 2);
+    cairo_translate(c.cr, cx, cy);
+    cairo_scale(c.cr, 1, bh / bw);
+    starPath(c.cr, 0, 0, bw * 0.5, bw * 0.38, 14);
     cairo_restore(c.cr);
     fillStyled(c.cr, c.color("color", {1, 1, 1}), 3);
-    for (int k = 0; k < 3; ++k) glyph(c.cr, "heart", c.w / 2 + (k - 1) * 22, c.h / 2, 18, {1, 1, 1});
+    for (int k = 0; k < 3; ++k) twinkle(c.cr, cx + (k - 1) * bw * 0.22, cy + (k == 1 ? -6 : 4), bw * 0.1, {1, 1, 1});
 }
 
 void tip(Ctx& c) {
@@ -1728,7 +1729,7 @@ void tip(Ctx& c) {
     long k = c.i();
     // a small scene per tip: a row of beans and the special they make
     for (int b = 0; b < 3; ++b) drawBean(c.cr, int(k % 7), 90 + b * 80, c.h * 0.45, 70);
-    glyph(c.cr, "arrow", 330, c.h * 0.45, 50, rgb(240, 160, 80));
+    glyph(c.cr, "right", 330, c.h * 0.45, 50, rgb(240, 160, 80));
     static const int specials[5] = {10, 11, 20, 30, 50};
     drawSpecial(c.cr, specials[k % 5], 0, 430, c.h * 0.45, 90);
 }
@@ -1806,7 +1807,7 @@ void helppage(Ctx& c) {
     static const int specials[5] = {10, 11, 20, 30, 50};
     if (page < 8 || page % 3 == 0) {
         for (int k = 0; k < 3; ++k) drawBean(cr, int(page % 7), cx - 150 + k * 60, cy, 56);
-        glyph(cr, "arrow", cx + 30, cy, 40, rgb(240, 160, 80));
+        glyph(cr, "right", cx + 30, cy, 40, rgb(240, 160, 80));
         drawSpecial(cr, specials[page % 5], 0, cx + 110, cy, 70);
     } else if (page % 3 == 1) {
         drawObstacle(cr, int(101 + (page % 3)), cx - 80, cy, 66);

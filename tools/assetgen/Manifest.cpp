@@ -67,8 +67,8 @@ std::string formatPattern(const std::string& pattern, const std::vector<Value>& 
             continue;
         }
         size_t j = i + 1;
-        std::string spec = "%";
-        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) spec += pattern[j++];
+        std::string conversion = "%";
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) conversion += pattern[j++];
         if (j >= pattern.size() || (pattern[j] != 'd' && pattern[j] != 's')) {
             if (error) *error = "unknown conversion in " + pattern;
             return out;
@@ -84,8 +84,8 @@ std::string formatPattern(const std::string& pattern, const std::vector<Value>& 
                 return out;
             }
             char buf[64];
-            spec += "ld";
-            std::snprintf(buf, sizeof buf, spec.c_str(), v.number);
+            conversion += "ld";
+            std::snprintf(buf, sizeof buf, conversion.c_str(), v.number);
             out += buf;
         } else {
             out += v.isNumber ? std::to_string(v.number) : v.word;

@@ -442,6 +442,10 @@ void glyph(cairo_t* cr, const std::string& name, double cx, double cy, double s,
         cairo_move_to(cr, cx - h * 0.8, cy);
         cairo_line_to(cr, cx + h * 0.8, cy);
         strokeRound(cr, {1, 1, 1}, lw * 0.4);
+    } else if (name == "right") {
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, kPi / 2);
+        glyph(cr, "up", 0, 0, s, c);
     } else if (name == "up" || name == "down" || name == "arrow") {
         double dir = name == "down" ? -1 : 1;
         cairo_move_to(cr, cx, cy - dir * h * 0.8);
