@@ -16,7 +16,8 @@ Error* Error::create() { return createRef<Error>(); }
 
 void Error::showWindow(Code code) {
   Director* d = Director::getInstance();
-  const Vec2 centre = d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
+  const Vec2 centre =
+      d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
   const Size size(700, 140);
 
   auto* window = Scale9Sprite::createWithSpriteFrameName("window_attention.png", Rect(30, 30, 34, 34));
@@ -49,7 +50,8 @@ void Error::showWindow(Code code) {
   auto* item = MenuItemSprite::create(image, image, [this](Ref*) { close(true); });
   item->setPosition(centre + Vec2(size.width / 2 - 20, size.height / 2 + 30));
   item->setScale(0.1f);
-  item->runAction(Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
+  item->runAction(
+      Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
   Menu* menu = Menu::create(item);
   menu->setPosition(Vec2::ZERO);
   getChildLayer()->addChild(menu, kCloseMenuTag, kCloseMenuTag);

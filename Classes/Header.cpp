@@ -80,13 +80,15 @@ void addSprite(Node* parent, const std::string& frame, const Vec2& position) {
 
 void greyOut(Node* icon) {
   if (auto* sprite = dynamic_cast<Sprite*>(icon))
-    sprite->setGLProgram(GLProgramCache::getInstance().getGLProgram(GLProgram::SHADER_NAME_POSITION_GRAYSCALE));
+    sprite->setGLProgram(
+        GLProgramCache::getInstance().getGLProgram(GLProgram::SHADER_NAME_POSITION_GRAYSCALE));
 }
 
 // Fades out, in and out again twice over 1.7 s.
 FiniteTimeAction* blink() {
-  return Sequence::create(FadeOut::create(0.3f), DelayTime::create(0.1f), FadeIn::create(0.3f), FadeOut::create(0.3f),
-                          DelayTime::create(0.1f), FadeIn::create(0.3f), FadeOut::create(0.3f));
+  return Sequence::create(FadeOut::create(0.3f), DelayTime::create(0.1f), FadeIn::create(0.3f),
+                          FadeOut::create(0.3f), DelayTime::create(0.1f), FadeIn::create(0.3f),
+                          FadeOut::create(0.3f));
 }
 
 void addEffect(Node* counter) {
@@ -256,7 +258,8 @@ void Header::addCoin(int amount, bool withEffect) {
     if (amount < 0) shownCoin = std::max({shownCoin, store()->getCoin(), 0});
     if (Label* label = coinLabel()) label->setString(Utils::formatNumber(shownCoin));
   });
-  auto* count = Repeat::create(Sequence::create(DelayTime::create(0.01f), countStep, DelayTime::create(0.01f)), 49);
+  auto* count =
+      Repeat::create(Sequence::create(DelayTime::create(0.01f), countStep, DelayTime::create(0.01f)), 49);
   auto* finish = CallFunc::create([this] {
     showCoin(true);
     shownCoin = 0;
@@ -515,9 +518,12 @@ void Header::showWindowLifeTime() {
   }
 
   const int lives = data->getLifeNum();
-  if (auto* price = button->getChildByName<Label*>("price_label")) price->setString(std::to_string((5 - lives) * kLifePrice));
-  if (auto* restore = button->getChildByName<Label*>("life_label")) restore->setString("x " + std::to_string(5 - lives));
-  if (auto* livesLabel = panel->getChildByTag<Label*>(kPanelLivesTag)) livesLabel->setString(std::to_string(lives));
+  if (auto* price = button->getChildByName<Label*>("price_label"))
+    price->setString(std::to_string((5 - lives) * kLifePrice));
+  if (auto* restore = button->getChildByName<Label*>("life_label"))
+    restore->setString("x " + std::to_string(5 - lives));
+  if (auto* livesLabel = panel->getChildByTag<Label*>(kPanelLivesTag))
+    livesLabel->setString(std::to_string(lives));
 }
 
 void Header::showItemShop(int item) {

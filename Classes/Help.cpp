@@ -71,7 +71,8 @@ void Help::createWindow(int n) {
     layer->addChild(picture);
   }
 
-  auto* ok = ui::Button::create("window_button_0.png", "", "window_button_2.png", ui::Widget::TextureResType::PLIST);
+  auto* ok =
+      ui::Button::create("window_button_0.png", "", "window_button_2.png", ui::Widget::TextureResType::PLIST);
   ok->setPosition(c.x, c.y - size.height / 2 + 40);
   ok->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
     if (type == ui::Widget::TouchEventType::ENDED) close(true);

@@ -15,7 +15,8 @@ bool Lock::init(float seconds) {
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
   listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                this);
 
   runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
   return true;

@@ -61,8 +61,10 @@ bool Modal::init() {
 
   // Older modals hide their backdrops before this one starts listening.
   dispatcher()->dispatchCustomEvent("modal_gray_off");
-  grayOffListener = dispatcher()->addCustomEventListener("modal_gray_off", [this](EventCustom*) { setOpacity(0); });
-  grayOnListener = dispatcher()->addCustomEventListener("modal_gray_on", [this](EventCustom*) { setOpacity(200); });
+  grayOffListener =
+      dispatcher()->addCustomEventListener("modal_gray_off", [this](EventCustom*) { setOpacity(0); });
+  grayOnListener =
+      dispatcher()->addCustomEventListener("modal_gray_on", [this](EventCustom*) { setOpacity(200); });
 
   setName("modal_layer");
   return true;
@@ -112,8 +114,8 @@ void Modal::close(bool callCallback) {
     std::function<void()> callback = closeCallback;
     callback();
   }
-  childLayer->runAction(Sequence::create(ScaleTo::create(0.05f, 1.0f, 0.5f), ScaleTo::create(0.05f, 0.5f, 0.5f),
-                                         RemoveSelf::create()));
+  childLayer->runAction(Sequence::create(ScaleTo::create(0.05f, 1.0f, 0.5f),
+                                         ScaleTo::create(0.05f, 0.5f, 0.5f), RemoveSelf::create()));
   runAction(Sequence::create(DelayTime::create(0.3f), RemoveSelf::create()));
 }
 
@@ -147,7 +149,8 @@ void Modal::createWindow(const Size& size, const Vec2& position, bool closeButto
   item->setPosition(position.x + size.width / 2 - 50, position.y + size.height / 2 - 50);
   if (popCloseButton) {
     item->setScale(0.1f);
-    item->runAction(Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
+    item->runAction(
+        Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
   }
   Menu* menu = Menu::create(item);
   menu->setPosition(Vec2::ZERO);
@@ -174,21 +177,22 @@ void Modal::addBottomButton(const std::string& frame, const std::string& text, s
   if (!win) return;
   auto* button = ui::Button::create(frame, "", frame, ui::Widget::TextureResType::PLIST);
   WeakRef<ui::Button> weak(button);
-  button->addTouchEventListener([weak, callback = std::move(callback)](Ref*, ui::Widget::TouchEventType type) {
-    if (type != ui::Widget::TouchEventType::ENDED) return;
-    ui::Button* b = weak.get();
-    if (!b) return;
-    b->setEnabled(false);
-    b->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([weak] {
-                                    if (ui::Button* again = weak.get()) again->setEnabled(true);
-                                  })));
-    click();
-    if (callback) {
-      // Copied: the callback may remove the button, and this handler with it.
-      std::function<void()> run = callback;
-      run();
-    }
-  });
+  button->addTouchEventListener(
+      [weak, callback = std::move(callback)](Ref*, ui::Widget::TouchEventType type) {
+        if (type != ui::Widget::TouchEventType::ENDED) return;
+        ui::Button* b = weak.get();
+        if (!b) return;
+        b->setEnabled(false);
+        b->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([weak] {
+                                        if (ui::Button* again = weak.get()) again->setEnabled(true);
+                                      })));
+        click();
+        if (callback) {
+          // Copied: the callback may remove the button, and this handler with it.
+          std::function<void()> run = callback;
+          run();
+        }
+      });
   const Size& w = win->getContentSize();
   const float bottom = win->getPositionY() - w.height / 2;
   if (right) {

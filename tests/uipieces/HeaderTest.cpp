@@ -61,7 +61,9 @@ TEST_F(HeaderTest, FullLivesShowMaxAndStopRefreshing) {
 }
 
 TEST_F(HeaderTest, AnUnlimitedPeriodShowsInfinityAndItsRemainingTime) {
-  start({{"_lifeNum", "1"}, {"_lastLifeTime", std::to_string(now_)}, {"_infiniteLifeTime", std::to_string(now_ + 600)}});
+  start({{"_lifeNum", "1"},
+         {"_lastLifeTime", std::to_string(now_)},
+         {"_infiniteLifeTime", std::to_string(now_ + 600)}});
   header_->showLife();
   EXPECT_EQ(lifeCount()->getString(), "∞");
   EXPECT_EQ(countdown()->getString(), "10:00");
@@ -143,7 +145,7 @@ TEST_F(HeaderTest, ACoinCountStepsInFiftiethsAndEndsOnTheBalance) {
   const Case cases[] = {
       {5000, -1500, "5,000", "3,500"},
       {5000, 1500, "5,000", "6,500"},
-      {1000, 30, "1,000", "1,030"},   // a step of 0: stays, then jumps
+      {1000, 30, "1,000", "1,030"},  // a step of 0: stays, then jumps
       {100, -99, "100", "1"},
   };
   for (const Case& c : cases) {
@@ -164,8 +166,10 @@ TEST_F(HeaderTest, ACoinCountStepsInFiftiethsAndEndsOnTheBalance) {
       EXPECT_EQ((value - c.balance) % (step ? step : 1), 0) << text << " is a whole number of steps";
       if (c.amount < 0) EXPECT_GE(value, c.balance + c.amount);
     }
-    if (step == 0) EXPECT_EQ(seen, std::vector<std::string>{c.first});
-    else EXPECT_GE(seen.size(), 40u) << "the label counts";
+    if (step == 0)
+      EXPECT_EQ(seen, std::vector<std::string>{c.first});
+    else
+      EXPECT_GE(seen.size(), 40u) << "the label counts";
     driver_->advance(0.1);
     EXPECT_EQ(coinLabel()->getString(), c.last);
     EXPECT_EQ(header_->getShownCoin(), 0);

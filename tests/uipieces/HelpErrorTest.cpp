@@ -25,7 +25,8 @@ class HelpTest : public UiTest {
     auto* book = list->getChildLayer()->getChildByName<engine::ui::ScrollView*>("book");
     std::vector<std::pair<float, std::string>> rows;
     for (Node* child : book->getInnerContainer()->getChildren()) {
-      if (auto* label = dynamic_cast<Label*>(child)) rows.emplace_back(child->getPositionY(), label->getString());
+      if (auto* label = dynamic_cast<Label*>(child))
+        rows.emplace_back(child->getPositionY(), label->getString());
       if (auto* button = dynamic_cast<engine::ui::Button*>(child))
         rows.emplace_back(child->getPositionY(), button->getTitleText());
     }
@@ -78,7 +79,8 @@ TEST_F(HelpTest, APageIsMarkedSeenAndJoinsTheList) {
   for (const char* text : {"The tent", "Stories and costumes wait in the tent.", "OK"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
   const std::vector<keyValue> saved = store_->getSaveData();
-  EXPECT_EQ(std::count(saved.begin(), saved.end(), keyValue{"_helpFlg_7", "1"}), 1) << "written with the next save";
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), keyValue{"_helpFlg_7", "1"}), 1)
+      << "written with the next save";
   page->removeFromParent();
   Help* list = openList();
   EXPECT_EQ(rowsOf(list)[7], "The tent") << "row 8";

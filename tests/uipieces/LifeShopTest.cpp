@@ -38,9 +38,13 @@ class LifeShopTest : public UiTest {
   }
   Node* layer() const { return window()->getChildLayer(); }
   engine::ui::Button* fullButton() const { return layer()->getChildByName<engine::ui::Button*>("lbutton"); }
-  std::string fullText(const char* name) const { return fullButton()->getChildByName<Label*>(name)->getString(); }
+  std::string fullText(const char* name) const {
+    return fullButton()->getChildByName<Label*>(name)->getString();
+  }
   Label* panelCountdown() const { return layer()->getChildByTag(8364)->getChildByTag<Label*>(8347); }
-  std::string panelLives() const { return layer()->getChildByTag(8364)->getChildByTag<Label*>(8348)->getString(); }
+  std::string panelLives() const {
+    return layer()->getChildByTag(8364)->getChildByTag<Label*>(8348)->getString();
+  }
 
   savetest::Rows rows_;
   Header* header_ = nullptr;
@@ -76,7 +80,8 @@ TEST_F(LifeShopTest, NotEnoughCoinsShakesTheCounterAndChangesNothing) {
   ASSERT_NE(window(), nullptr) << "the lives button opens the life window";
   driver_->advance(0.5);
   driver_->tap(driver_->centreOf(fullButton()));
-  EXPECT_GT(header_->getChildByTag(8365)->getChildByName("label")->getNumberOfRunningActions(), 0u) << "shake";
+  EXPECT_GT(header_->getChildByTag(8365)->getChildByName("label")->getNumberOfRunningActions(), 0u)
+      << "shake";
   EXPECT_EQ(store_->getCoin(), 500);
   EXPECT_EQ(store_->getLifeNum(), 2);
   EXPECT_TRUE(window()->getCloseOkFlg());
@@ -167,7 +172,9 @@ TEST_F(LifeShopTest, EveryItemHasItsPriceAndTitle) {
     EXPECT_EQ(shop->getName(), "item_shop");
     const std::vector<std::string> texts = labelTexts(shop);
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(prices[item])), texts.end());
-    const std::string title = item == 2 ? "Colour Sweep" : item == 6 ? "Colour Bomb" : "item_name_" + std::to_string(item);
+    const std::string title = item == 2   ? "Colour Sweep"
+                              : item == 6 ? "Colour Bomb"
+                                          : "item_name_" + std::to_string(item);
     EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "x 3"), texts.end());
     shop->removeFromParent();
@@ -186,7 +193,8 @@ TEST_F(LifeShopTest, ShortOfCoinsTheShopComplainsAndStays) {
   start({{"_coin", "999"}});
   header_->showCoin(true);
   int complaints = 0;
-  auto* listener = events()->addCustomEventListener("error_coin", [&](engine::EventCustom*) { ++complaints; });
+  auto* listener =
+      events()->addCustomEventListener("error_coin", [&](engine::EventCustom*) { ++complaints; });
   header_->showItemShop(6);
   driver_->advance(0.5);
   driver_->tap(driver_->centreOf(buyButton(window())));

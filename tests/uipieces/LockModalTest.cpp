@@ -93,9 +93,11 @@ TEST_F(ModalTest, OnlyTheNewestModalShowsItsBackdrop) {
     // Closing the topmost gives every remaining one its backdrop back, 0.3 s after the close began.
     modals.back()->close(false);
     driver_->advance(0.25);
-    for (int i = 0; i + 1 < c.open; ++i) EXPECT_EQ(modals[i]->getOpacity(), 0) << "modal " << i << " too early";
+    for (int i = 0; i + 1 < c.open; ++i)
+      EXPECT_EQ(modals[i]->getOpacity(), 0) << "modal " << i << " too early";
     driver_->advance(0.1);
-    EXPECT_EQ(driver_->findAllByTag(8356).size(), static_cast<size_t>(c.open - 1)) << "the closed one is gone";
+    EXPECT_EQ(driver_->findAllByTag(8356).size(), static_cast<size_t>(c.open - 1))
+        << "the closed one is gone";
     for (int i = 0; i + 1 < c.open; ++i) EXPECT_EQ(modals[i]->getOpacity(), 200) << "modal " << i;
     for (int i = 0; i + 1 < c.open; ++i) modals[i]->removeFromParent();
     driver_->tick();

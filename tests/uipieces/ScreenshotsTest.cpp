@@ -42,8 +42,14 @@ class ScreenshotTest : public savetest::SaveStoreTest {
     build_ = build;
     auto& files = engine::FileUtils::getInstance();
     files.addSearchPath(build_ + "/Resources");
-    playingStore({{"_coin", "12500"}, {"_star", "37"}, {"_lifeNum", "2"}, {"_lastLifeTime", std::to_string(now_ - 421)},
-                  {"_helpFlg_0", "1"}, {"_helpFlg_1", "1"}, {"_helpFlg_4", "1"}, {"_helpFlg_7", "1"}});
+    playingStore({{"_coin", "12500"},
+                  {"_star", "37"},
+                  {"_lifeNum", "2"},
+                  {"_lastLifeTime", std::to_string(now_ - 421)},
+                  {"_helpFlg_0", "1"},
+                  {"_helpFlg_1", "1"},
+                  {"_helpFlg_4", "1"},
+                  {"_helpFlg_7", "1"}});
     TranslateManager::getInstance()->load();
     view_ = engine::gl::GLViewImpl::createOffscreen("uipieces", 709, 1536);
     ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
@@ -51,7 +57,8 @@ class ScreenshotTest : public savetest::SaveStoreTest {
     view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
     size_t frames = 0;
     for (const char* sheet : {"spsheets/main0", "spsheets/main1", "spsheets/main2", "spsheets/main3"})
-      frames += engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist");
+      frames +=
+          engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist");
     ASSERT_GT(frames, 100u);
     scene_ = engine::Scene::create();
     // A busy screen beneath, so the dim backdrop shows.
@@ -77,7 +84,8 @@ class ScreenshotTest : public savetest::SaveStoreTest {
     fs::create_directories(build_ + "/uipieces");
     const std::string file = build_ + "/uipieces/" + name + ".png";
     bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file, [&](bool ok, const std::string&) { saved = ok; });
+    Director::getInstance()->getRenderer()->captureScreen(file,
+                                                          [&](bool ok, const std::string&) { saved = ok; });
     Director::getInstance()->mainLoop(1.0 / 60);
     Director::getInstance()->mainLoop(1.0 / 60);
     EXPECT_TRUE(saved) << file;

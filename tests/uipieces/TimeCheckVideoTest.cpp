@@ -81,15 +81,16 @@ TEST_F(TimeCheckTest, TheServerClockDecides) {
     int64_t offset;
     Result result;
   };
-  const Case cases[] = {{0, Result::OK},    {299, Result::OK},  {-299, Result::OK},
-                        {300, Result::NG},  {-300, Result::NG}, {86400, Result::NG}};
+  const Case cases[] = {{0, Result::OK},   {299, Result::OK},  {-299, Result::OK},
+                        {300, Result::NG}, {-300, Result::NG}, {86400, Result::NG}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
     serverNow_ = kDeviceNow + c.offset;
     EXPECT_EQ(check(), c.result);
   }
   EXPECT_EQ(server_->requestCount("/ntpjson/"), 6);
-  EXPECT_EQ(server_->lastQuery("/ntpjson/"), std::to_string(kDeviceNow)) << "the bare device time, nothing after it";
+  EXPECT_EQ(server_->lastQuery("/ntpjson/"), std::to_string(kDeviceNow))
+      << "the bare device time, nothing after it";
 }
 
 TEST_F(TimeCheckTest, RepliesWithoutAUsableTime) {
@@ -131,8 +132,10 @@ TEST_F(TimeCheckTest, APlainHttpServerOffThisMachineIsNeverAsked) {
   LogCapture log;
   EXPECT_EQ(check(), Result::Unknown);
   const std::vector<std::string> lines = log.debugLines();
-  const std::string refused = std::string("time check failed: ") + engine::httpResultName(engine::HttpResult::INSECURE_REFUSED);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end()) << "refused by the client, not by the network";
+  const std::string refused =
+      std::string("time check failed: ") + engine::httpResultName(engine::HttpResult::INSECURE_REFUSED);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end())
+      << "refused by the client, not by the network";
   EXPECT_EQ(server_->requestCount("/ntpjson/"), 0);
 }
 
@@ -169,7 +172,8 @@ TEST_F(TimeCheckTest, TheRequestCarriesItsHeaderAndConnectTimeOut) {
 
 TEST_F(TimeCheckTest, ChecksRunSideBySide) {
   std::vector<Result> results;
-  for (int i = 0; i < 3; ++i) DeviceTimeChecker::getInstance()->check([&](Result r) { results.push_back(r); });
+  for (int i = 0; i < 3; ++i)
+    DeviceTimeChecker::getInstance()->check([&](Result r) { results.push_back(r); });
   ASSERT_TRUE(tickUntil([&] { return results.size() >= 3; }));
   EXPECT_EQ(results, std::vector<Result>(3, Result::OK));
 }
@@ -200,7 +204,8 @@ class VideoOfferTest : public JvmTest {
   }
   void loadVideo() {
     NativeCodeLauncher::requestRewardedVideo();
-    ASSERT_TRUE(tickUntil([] { return NativeCodeLauncher::isPreparedMovie(); })) << "the stand-in loads a video";
+    ASSERT_TRUE(tickUntil([] { return NativeCodeLauncher::isPreparedMovie(); }))
+        << "the stand-in loads a video";
   }
   Modal* window() const { return scene_->getChildByTag<Modal*>(Header::kWindowTag); }
   std::vector<engine::ui::Button*> buttons() const {

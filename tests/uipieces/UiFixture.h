@@ -39,7 +39,8 @@ class Floor : public engine::LayerColor {
       ++touches;
       return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
     return true;
   }
   int touches = 0;
@@ -71,8 +72,8 @@ class UiTest : public savetest::SaveStoreTest {
     ASSERT_NE(build, nullptr);
     engine::FileUtils::getInstance().addSearchPath(std::string(build) + "/Resources");
     writeAsset("plists/strings_en.plist",
-               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>") + kStrings +
-                   "</dict></plist>\n");
+               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>") +
+                   kStrings + "</dict></plist>\n");
     store_ = playingStore(rows());
     TranslateManager::getInstance()->load();
     driver_.emplace();
@@ -120,9 +121,10 @@ class UiTest : public savetest::SaveStoreTest {
 
 }  // namespace uitest
 
+#include <vector>
+
 #include "Header.h"
 #include "engine/render/Label.h"
-#include <vector>
 
 namespace uitest {
 
