@@ -20,12 +20,17 @@
 // touch screen give one-finger touches, Escape is the back key, minimising
 // and restoring send the game to the background and back.
 //
-// Until the game's application object is linked in, the launcher runs an
-// empty scene so the loop, the clock and shutdown can be exercised.
+// The launcher plays the phone's part: it calls the game's application-init
+// hook, asks the application object for the context attributes, calls its
+// launch handler (which makes the view through the factory installed here)
+// and runs the loop. Closing the window, the last of --frames, SIGINT or
+// SIGTERM end the game the way a phone does: the app goes to the background
+// first (which saves the player's state), then the process exits.
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+#include "AppMain.h"
+#include "DataManager.h"
 #include "DesktopJava.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
@@ -128,6 +135,10 @@ void installViewFactory(bool headless) {
   });
 }
 
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int signal) { gStopSignal = signal; }
+
 bool isOffscreen(engine::GLView* view) {
   auto* gl = dynamic_cast<engine::gl::GLViewImpl*>(view);
   return !gl || gl->isOffscreen();
@@ -149,24 +160,27 @@ int main(int argc, char** argv) {
   startDesktopJava(argc, argv);
 
   installViewFactory(options.headless);
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+
+  applicationInit();
   engine::Director* director = engine::Director::getInstance();
   engine::Application* app = engine::Application::getInstance();
-  if (app) app->initGLContextAttrs();
-  if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Kambri"));
+  if (!app) {
+    engine::logTag("launcher", "the game made no application object");
+    return 1;
+  }
+  app->initGLContextAttrs();
+  if (!app->applicationDidFinishLaunching()) {
+    engine::logTag("launcher", "the application did not finish launching");
+    engine::Director::destroyInstance();
+    releaseApplication();
+    return 1;
+  }
   bool offscreen = isOffscreen(director->getOpenGLView());
   if (auto* gl = dynamic_cast<engine::gl::GLViewImpl*>(director->getOpenGLView()); gl && offscreen) {
     // Nobody watches an offscreen target: draw only the frames captured.
     gl->getGLRenderer()->setDrawOnlyCapturedFrames(true);
-  }
-
-  if (app) {
-    if (!app->applicationDidFinishLaunching()) {
-      engine::logTag("launcher", "the application did not finish launching");
-      engine::Director::destroyInstance();
-      return 1;
-    }
-  } else {
-    director->runWithScene(engine::Scene::create());
   }
 
   bool captureAsked = false;
@@ -190,7 +204,11 @@ int main(int argc, char** argv) {
     engine::GLView* view = director->getOpenGLView();
     if (view) {
       view->pollEvents();
-      if (view->windowShouldClose()) director->end();
+      if (view->windowShouldClose()) break;
+    }
+    if (gStopSignal) {
+      engine::logTag("launcher", "signal %d: stopping", static_cast<int>(gStopSignal));
+      break;
     }
     // The last tick's frame is the one captured.
     if (options.frames >= 0 && frame == options.frames - 1) askForScreenshot();
@@ -214,13 +232,17 @@ int main(int argc, char** argv) {
     director->mainLoop(0);  // one more frame, to be captured
   }
   engine::EngineQueue::shared().drain();  // the capture's report
+  // Leaving is going to the background for good (unless the window was
+  // minimised, which did so already).
+  if (director->isAnimating()) app->applicationDidEnterBackground();
   engine::logTag("launcher", "stopped after %ld ticks", frame);
   engine::Director::destroyInstance();
   // Stop the services: replies still in flight are dropped, unsaved
   // settings are written.
   engine::HttpClient::destroyInstance();
   engine::EngineQueue::shared().clear();
-  engine::AudioEngine::end();
+  releaseApplication();  // ends the audio engine
+  DataManager::destroyInstance();
   engine::UserDefault::destroyInstance();
   return 0;
 }

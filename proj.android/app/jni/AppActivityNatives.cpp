@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ActivityClass.h"
+#include "AppMain.h"
 #include "NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/base/Log.h"
@@ -81,8 +82,10 @@ bool registerAppActivityNatives(JNIEnv* env, jclass activityClass) {
 }
 
 // The phone loads this library from the activity: keep the VM and the app's
-// class loader for the calls made later from the engine thread.
+// class loader for the calls made later from the engine thread, and create
+// the application object before the engine starts.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   engine::JniHelper::init(vm, KAMBRI_ACTIVITY_CLASS);
+  applicationInit();
   return JNI_VERSION_1_6;
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Main: the home scene, the hub between stages.
+//
+// Every screen that returns home builds a new one with `create`. On entry it
+// charges the life of a stage that was left unfinished (a set game-end
+// stamp), then builds the background of the player's area and its cover.
+// Once the tutorial is finished it listens for the Java bridge's
+// "video_reload" and "interstitial_reload" while it is on the stage.
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class EventListenerCustom;
+}
+
+class Main : public engine::Scene {
+ public:
+  // A new home scene named "Main"; nullptr when its set-up fails.
+  // `lifeWindowFlg` asks for the life window when no life is left (only the
+  // retry path passes true).
+  static Main* create(bool lifeWindowFlg);
+
+  ~Main() override;
+  void onEnter() override;
+  void onExit() override;
+  bool init() override;
+
+  bool getLifeWindowFlg() const { return lifeWindowFlg; }
+
+  static constexpr const char* kName = "Main";
+  static constexpr int kBackgroundTag = 0;
+  static constexpr int kCoverTag = 1;
+
+ private:
+  bool lifeWindowFlg = false;
+  engine::EventListenerCustom* videoReloadListener = nullptr;
+  engine::EventListenerCustom* interstitialReloadListener = nullptr;
+};
