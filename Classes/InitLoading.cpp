@@ -22,7 +22,7 @@ const std::array<const char*, 40> InitLoading::LOAD_SE = {
     "se/puzzle_piece_3.mp3",  "se/puzzle_piece_4.mp3", "se/puzzle_piece_5.mp3", "se/puzzle_piece_6.mp3",
     "se/puzzle_piece_7.mp3",  "se/puzzle_piece_8.mp3", "se/puzzle_restart.mp3", "se/puzzle_special.mp3",
     "se/special_10.mp3",      "se/special_20.mp3",     "se/special_20_1.mp3",   "se/special_20_50.mp3",
-    "se/special_30.mp3",      "se/special_50.mp3",     "se/special_50_\xEF\xBD\x97.mp3", "se/usa_tap.mp3",
+    "se/special_30.mp3",      "se/special_50.mp3",     "se/special_50_ｗ.mp3", "se/usa_tap.mp3",
 };
 
 const std::array<const char*, 4> InitLoading::LOAD_IMAGE = {
@@ -55,7 +55,7 @@ bool InitLoading::init() {
   for (const char* base : LOAD_IMAGE) {
     const std::string name = base;
     if (frames.addSpriteFramesWithFile(name + ".plist", name + ".png") == 0)
-      engine::log("boot loading: no frames from %s.plist", base);
+      engine::log("boot loading: sprite sheet %s gave no frames", base);
   }
   return true;
 }

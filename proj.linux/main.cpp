@@ -235,7 +235,9 @@ int main(int argc, char** argv) {
   // Leaving is going to the background for good (unless the window was
   // minimised, which did so already).
   if (director->isAnimating()) app->applicationDidEnterBackground();
-  engine::logTag("launcher", "stopped after %ld ticks", frame);
+  engine::Scene* lastScene = director->getRunningScene();
+  engine::logTag("launcher", "stopped after %ld ticks on scene \"%s\"", frame,
+                 lastScene ? lastScene->getName().c_str() : "");
   engine::Director::destroyInstance();
   // Stop the services: replies still in flight are dropped, unsaved
   // settings are written.
