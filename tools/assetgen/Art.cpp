@@ -306,11 +306,9 @@ void drawSpecial(cairo_t* cr, int kind, double t, double cx, double cy, double s
 
 void special(Ctx& c) { drawSpecial(c.cr, int(c.i(0)), c.phase(c.i(1), 56), c.w / 2, c.h / 2, c.w); }
 
-void overlay(Ctx& c) {
-    auto cr = c.cr;
-    std::string type = c.a.param("type");
-    int level = int(c.i());
-    double s = c.w, lw = s * 0.05;
+// A cell overlay of size s with its top-left corner at the origin.
+void drawOverlay(cairo_t* cr, const std::string& type, int level, double s) {
+    double lw = s * 0.05;
     if (type == "chain") {
         for (int k = 0; k < level; ++k) {
             double a = k == 0 ? kPi / 4 : -kPi / 4;
@@ -358,6 +356,8 @@ void overlay(Ctx& c) {
         gloss(cr, s / 2, s / 2, s * 0.45, 0.45);
     }
 }
+
+void overlay(Ctx& c) { drawOverlay(c.cr, c.a.param("type"), int(c.i()), c.w); }
 
 void selmark(Ctx& c) {
     auto cr = c.cr;
@@ -1803,19 +1803,63 @@ void helppage(Ctx& c) {
             int kind = int((x * 3 + y * 5 + page) % 5);
             drawBean(cr, kind, ox + x * cs + cs / 2, oy + y * cs + cs / 2, cs * 0.85);
         }
-    double cx = c.w / 2, cy = oy + 4 * cs + 60;
-    static const int specials[5] = {10, 11, 20, 30, 50};
-    if (page < 8 || page % 3 == 0) {
-        for (int k = 0; k < 3; ++k) drawBean(cr, int(page % 7), cx - 150 + k * 60, cy, 56);
-        glyph(cr, "right", cx + 30, cy, 40, rgb(240, 160, 80));
-        drawSpecial(cr, specials[page % 5], 0, cx + 110, cy, 70);
-    } else if (page % 3 == 1) {
-        drawObstacle(cr, int(101 + (page % 3)), cx - 80, cy, 66);
-        drawItemIcon(cr, int(page % 8), cx + 60, cy, 66);
-    } else {
-        drawBean(cr, page % 2 ? 9 : 90, cx - 60, cy, 66);
-        glyph(cr, "down", cx + 40, cy, 50, rgb(255, 200, 70));
+    // the page's subject in a row under the board
+    double cx = c.w / 2, cy = oy + 4 * cs + 60, u = 60;
+    auto beans = [&](int kind, int n, double x) {
+        for (int k = 0; k < n; ++k) drawBean(cr, kind, x + k * u * 0.9, cy, u * 0.9);
+        return x + n * u * 0.9;
+    };
+    auto arrowTo = [&](double x) { glyph(cr, "right", x + u * 0.2, cy, u * 0.6, rgb(240, 160, 80)); return x + u * 0.7; };
+    auto special = [&](int kind, double x) { drawSpecial(cr, kind, 0, x + u / 2, cy, u * 1.1); return x + u * 1.1; };
+    auto over = [&](int kind, const char* type, int level, double x) {
+        drawBean(cr, kind, x + u / 2, cy, u * 0.9);
+        cairo_save(cr);
+        cairo_translate(cr, x, cy - u / 2);
+        drawOverlay(cr, type, level, u);
+        cairo_restore(cr);
+        return x + u * 1.1;
+    };
+    auto obstacle = [&](int kind, double x) { drawObstacle(cr, kind, x + u / 2, cy, u); return x + u * 1.1; };
+    double x = cx - 220;
+    switch (page) {
+        case 0: x = arrowTo(beans(0, 3, x)); break;
+        case 1: drawBean(cr, 0, x + u / 2, cy, u); drawBean(cr, 1, x + u * 1.6, cy, u); x += u * 2.4; break;
+        case 2: drawCharacter(cr, Who::Rival, 0, x + u, cy + u * 0.6, u * 1.4); drawCharacter(cr, Who::Rabbit, 0, x + u * 3, cy + u * 0.6, u * 1.4); x += u * 4; break;
+        case 3: case 8: x = special(10, arrowTo(beans(int(page % 5), 4, x))); break;
+        case 4: glyph(cr, "play", x + u, cy, u, rgb(124, 195, 90)); x += u * 2; break;
+        case 5: for (int k = 0; k < 5; ++k) glyph(cr, "heart", x + u / 2 + k * u * 0.8, cy, u * 0.7, rgb(240, 96, 122)); x += u * 4; break;
+        case 6: drawItemIcon(cr, 0, x + u / 2, cy, u); glyph(cr, "heart", x + u * 1.7, cy, u * 0.8, rgb(240, 96, 122)); x += u * 2.4; break;
+        case 7: glyph(cr, "star", x + u / 2, cy, u * 0.8, rgb(255, 210, 60)); x = special(50, x + u); break;
+        case 9: x = special(30, arrowTo(beans(3, 3, x))); break;
+        case 10: x = special(20, arrowTo(beans(1, 4, x))); break;
+        case 11: x = special(50, arrowTo(beans(4, 5, x - 40))); break;
+        case 12: x = special(30, special(10, x)); twinkle(cr, x + u / 2, cy, u / 2, rgb(255, 240, 150)); x += u; break;
+        case 13: x = over(2, "chain", 1, over(2, "chain", 2, x)); break;
+        case 14: x = over(1, "frozen", 1, over(1, "frozen", 2, x)); break;
+        case 15: drawBean(cr, 9, x + u / 2, cy, u); glyph(cr, "down", x + u * 1.5, cy, u * 0.7, rgb(240, 160, 80)); x += u * 2; break;
+        case 16: x = over(5, "jelly", 1, over(5, "jelly", 2, over(5, "jelly", 3, x))); break;
+        case 17: drawBean(cr, 90, x + u / 2, cy, u); glyph(cr, "down", x + u * 1.5, cy, u * 0.7, rgb(255, 210, 70)); x += u * 2; break;
+        case 18: drawItemIcon(cr, 4, x + u / 2, cy, u); x += u * 1.2; break;
+        case 21: drawItemIcon(cr, 5, x + u / 2, cy, u); x += u * 1.2; break;
+        case 25: drawItemIcon(cr, 6, x + u / 2, cy, u); x += u * 1.2; break;
+        case 28: drawItemIcon(cr, 7, x + u / 2, cy, u); x += u * 1.2; break;
+        case 19: x = obstacle(101, arrowTo(obstacle(102, arrowTo(obstacle(103, x))))); break;
+        case 20: {  // a bean drops into the warp and comes out of its exit
+            drawBean(cr, 0, x + u / 2, cy - u * 0.1, u * 0.7);
+            glyph(cr, "down", x + u * 1.5, cy, u * 0.6, rgb(150, 120, 240));
+            drawBean(cr, 0, x + u * 2.5, cy + u * 0.1, u * 0.7);
+            x += u * 3;
+            break;
+        }
+        case 22: roundRect(cr, x + u * 0.45, cy - u / 2, u * 0.12, u, 4); fillStyled(cr, rgb(200, 120, 60), 2); x = beans(2, 1, x + u * 0.65); break;
+        case 23: drawBean(cr, 63, x + u / 2, cy, u); glyph(cr, "plus", x + u * 1.4, cy, u * 0.6, rgb(124, 195, 90)); x += u * 2; break;
+        case 24: x = over(7, "chain", 1, x); break;
+        case 26: x = obstacle(111, arrowTo(obstacle(112, x))); break;
+        case 27: x = obstacle(121, arrowTo(obstacle(122, x))); break;
+        case 29: drawBean(cr, 9, x + u / 2, cy, u); drawBean(cr, 3, x + u * 1.6, cy, u); x += u * 2.4; break;
+        default: drawItemIcon(cr, int(page - 30), x + u / 2, cy, u); x += u * 1.2; break;  // 30-33: in-stage items
     }
+    (void)x;
     glyph(cr, "check", cx + 200, cy, 50, rgb(124, 195, 90));
 }
 
