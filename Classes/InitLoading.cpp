@@ -4,6 +4,7 @@
 #include "DataManager.h"
 #include "Main.h"
 #include "Opening.h"
+#include "Sheep.h"
 #include "TranslateManager.h"
 #include "ZarnAdManager.h"
 #include "engine/base/Log.h"
@@ -61,7 +62,10 @@ bool InitLoading::init() {
 }
 
 void InitLoading::addOffscreenSheep() {
-  // Waits for the sheep character.
+  if (Sheep* sheep = Sheep::create(0.4f)) {
+    sheep->setPosition(kSheepPosition);
+    addChild(sheep, kSheepTag, kSheepTag);
+  }
 }
 
 void InitLoading::onEnter() {

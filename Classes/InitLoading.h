@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ class InitLoading : public engine::LayerColor {
   void onEnter() override;
 
   static constexpr int kSheepTag = 4333;
+  // Outside the visible area.
+  static inline const engine::Vec2 kSheepPosition{-500, -500};
 
   static const std::array<const char*, 40> LOAD_SE;
   static const std::array<const char*, 4> LOAD_IMAGE;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "InitLoading.h"
+#include "Sheep.h"
 #include "StartupFixture.h"
 #include "ZarnAdManager.h"
 #include "engine/base/LogCapture.h"
@@ -128,6 +129,17 @@ TEST_F(StartupTest, TheBootLayerLoadsTheFourSpriteSheets) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getColor(), engine::Color3B(0, 0, 0));
   EXPECT_EQ(layer->getOpacity(), 255);
+}
+
+TEST_F(StartupTest, TheBootLayerParksASheepOffScreen) {
+  ASSERT_TRUE(launch());
+  driver_->advance(Splash::kShowSeconds);
+  InitLoading* layer = bootLayerIn(scene());
+  ASSERT_NE(layer, nullptr);
+  auto* sheep = dynamic_cast<Sheep*>(layer->getChildByTag(InitLoading::kSheepTag));
+  ASSERT_NE(sheep, nullptr) << driver_->dumpTree();
+  EXPECT_EQ(sheep->getLocalZOrder(), 4333);
+  EXPECT_EQ(sheep->getPosition(), engine::Vec2(-500, -500));
 }
 
 TEST_F(StartupTest, TheSplashIsReplacedOnceAtOneAndAHalfSecondsWhateverIsTouched) {
