@@ -52,9 +52,6 @@ void RenderTexture::visitNode(Node* node) {
     return;
   }
   node->visit(active_, AffineTransform::IDENTITY, FLAGS_TRANSFORM_DIRTY);
-  // The walk cached transforms relative to this target; a node that is also
-  // on the stage must recompute them at its next walk there.
-  node->setPosition(node->getPosition());
 }
 
 void RenderTexture::end() {

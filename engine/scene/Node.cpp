@@ -428,15 +428,15 @@ void Node::cleanup() {
 // --- drawing ----------------------------------------------------------------------
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
-  if (!visible_) {
-    // The parent moved while this node was hidden: recompute when shown.
-    if (parentFlags & FLAGS_TRANSFORM_DIRTY) worldDirty_ = true;
-    return;
-  }
+  if (!visible_) return;
   uint32_t flags = parentFlags;
-  if (worldDirty_ || (parentFlags & FLAGS_TRANSFORM_DIRTY)) {
+  // The cache holds only for the parent transform it was made under: a node walked
+  // under another parent (an off-screen target) or shown after its parent moved
+  // recomputes.
+  if (worldDirty_ || (parentFlags & FLAGS_TRANSFORM_DIRTY) || !(parentTransform == worldParent_)) {
     flags |= FLAGS_TRANSFORM_DIRTY;
     worldDirty_ = false;
+    worldParent_ = parentTransform;
     worldTransform_ = parentTransform * getNodeToParentTransform();
   }
   size_t i = 0;

@@ -319,6 +319,7 @@ class Node : public Ref {
   mutable bool transformDirty_ = true;  // transform_ needs recomputing
   bool worldDirty_ = true;               // worldTransform_ needs recomputing at the next visit
   AffineTransform worldTransform_;
+  AffineTransform worldParent_;  // the parent transform worldTransform_ was made under
   uint32_t visitOrder_ = 0;
 
   bool running_ = false;

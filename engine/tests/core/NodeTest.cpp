@@ -312,4 +312,30 @@ TEST(NodeTest, AChildShownAfterItsParentMovedDrawsAtTheNewPlace) {
   EXPECT_FLOAT_EQ(rects[0].state.transform.ty, 50);
 }
 
+// A node also walked under another parent transform (a picture drawn into an
+// off-screen target) must draw at its stage place on the next stage walk.
+TEST(NodeTest, AWalkUnderAnotherParentDoesNotLeaveItsTransformOnTheStage) {
+  for (uint32_t flags : {0u, Node::FLAGS_TRANSFORM_DIRTY}) {
+    SCOPED_TRACE(flags);
+    HeadlessDriver driver;
+    driver.renderer()->setRecordDraws(true);
+    Scene* scene = Scene::create();
+    driver.runWithScene(scene);
+    Node* board = Node::create();
+    board->setPosition(100, 50);
+    scene->addChild(board);
+    LayerColor* mark = LayerColor::create(Color4B(9, 0, 0, 255), 10, 10);
+    mark->setPosition(5, 0);
+    board->addChild(mark);
+    driver.tick();
+    mark->visit(driver.renderer(), AffineTransform::translation(-30, -30), flags);
+    EXPECT_FLOAT_EQ(mark->getWorldTransform().tx, -25);
+    driver.tick();
+    const auto& rects = driver.renderer()->solidRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_FLOAT_EQ(rects[0].state.transform.tx, 105);
+    EXPECT_FLOAT_EQ(rects[0].state.transform.ty, 50);
+  }
+}
+
 }  // namespace
