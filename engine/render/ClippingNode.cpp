@@ -70,7 +70,7 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
   AffineTransform world = parentTransform * getNodeToParentTransform();
   DrawState state{world, getGlobalZOrder(), renderer->nextVisitOrder(), this};
   renderer->beginClipStencil(state, alphaThreshold_, inverted_);
-  stencil_->visit(renderer, world, parentFlags | FLAGS_TRANSFORM_DIRTY);
+  stencil_->visit(renderer, world, parentFlags);
   renderer->beginClipContent(state);
   Node::visit(renderer, parentTransform, parentFlags);
   renderer->endClip(state);

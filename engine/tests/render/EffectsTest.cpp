@@ -147,6 +147,31 @@ TEST_F(EffectsTest, ClippingFollowsItsStencilsScale) {
   EXPECT_EQ(at(b, 100, 100), kRed);
 }
 
+TEST_F(EffectsTest, TheHoleMovesWithTheClipAndItsParentOnTheStage) {
+  Sprite* stencil = Sprite::createWithTexture(solidTexture(20, 20, kWhite));
+  stencil->setPosition(100, 100);
+  ClippingNode* clip = ClippingNode::create(stencil);
+  clip->addChild(LayerColor::create(Color4B::RED, kW, kH));
+  Node* holder = Node::create();
+  holder->addChild(clip);
+  Scene* scene = Scene::create();
+  scene->addChild(holder);
+  Director* director = Director::getInstance();
+  director->runWithScene(scene);
+  director->mainLoop(0);
+  EXPECT_EQ(at(gl::readPixels(0, 0, kW, kH), 100, 100), kRed);
+  clip->setPosition(-50, 0);
+  director->mainLoop(1.0 / 60);
+  Bitmap b = gl::readPixels(0, 0, kW, kH);
+  EXPECT_EQ(at(b, 100, 100), kBlack);
+  EXPECT_EQ(at(b, 50, 100), kRed);
+  holder->setPosition(0, 40);
+  director->mainLoop(1.0 / 60);
+  b = gl::readPixels(0, 0, kW, kH);
+  EXPECT_EQ(at(b, 50, 100), kBlack);
+  EXPECT_EQ(at(b, 50, 140), kRed);
+}
+
 TEST_F(EffectsTest, StencilRunsItsActionsLikeAChild) {
   // The iris: the stencil grows by an action while the clip is on the stage.
   Sprite* stencil = Sprite::createWithTexture(solidTexture(20, 20, kWhite));
