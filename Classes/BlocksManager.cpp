@@ -31,7 +31,8 @@ struct KindGrid {
   std::vector<int> stage;
 
   explicit KindGrid(const std::vector<BlockStruct>& board, size_t size) {
-    for (const BlockStruct& cell : board) size = std::max(size, static_cast<size_t>(std::max(cell.grid + 1, 0)));
+    for (const BlockStruct& cell : board)
+      size = std::max(size, static_cast<size_t>(std::max(cell.grid + 1, 0)));
     kind.assign(size, kMissing);
     type.assign(size, kMissing);
     stage.assign(size, 0);
@@ -42,7 +43,9 @@ struct KindGrid {
       stage[cell.grid] = cell.stage;
     }
   }
-  bool has(int grid) const { return grid >= 0 && grid < static_cast<int>(kind.size()) && kind[grid] != kMissing; }
+  bool has(int grid) const {
+    return grid >= 0 && grid < static_cast<int>(kind.size()) && kind[grid] != kMissing;
+  }
   int kindAt(int grid) const { return has(grid) ? kind[grid] : kMissing; }
 };
 
@@ -112,7 +115,8 @@ void BlocksManager::changeColor(int grid, int kind, bool rival) {
 const std::vector<bool>& BlocksManager::existingCells() const {
   if (!existsValid) {
     size_t size = static_cast<size_t>(std::max(row * col, 0));
-    for (const BlockStruct& cell : blocks) size = std::max(size, static_cast<size_t>(std::max(cell.grid + 1, 0)));
+    for (const BlockStruct& cell : blocks)
+      size = std::max(size, static_cast<size_t>(std::max(cell.grid + 1, 0)));
     exists.assign(size, false);
     for (const BlockStruct& cell : blocks)
       if (cell.grid >= 0 && cell.type >= 0) exists[cell.grid] = true;
@@ -141,7 +145,7 @@ std::array<int, 8> BlocksManager::neighboursOf(int grid, bool existing) const {
   if (grid < 0 || row <= 0) return result;
   const int x = grid % row;
   const int y = grid / row;
-  const bool right = x < row - 1, left = x > 0, up = y > 0, down = y < col - 1;
+  const bool right = x<row - 1, left = x> 0, up = y > 0, down = y < col - 1;
   if (right) result[kRight] = grid + 1;
   if (left) result[kLeft] = grid - 1;
   if (up) result[kUp] = grid - row;
@@ -249,7 +253,13 @@ bool BlocksManager::canRemoveBlock(BlockStruct cell) const { return cell.color <
 bool BlocksManager::isDownBlock(BlockStruct cell) const {
   if (cell.grid < 0 || cell.type < 0 || cell.type == 1 || cell.type == 3) return false;
   switch (cell.color) {
-    case 101: case 102: case 103: case 111: case 112: case 121: case 122:
+    case 101:
+    case 102:
+    case 103:
+    case 111:
+    case 112:
+    case 121:
+    case 122:
       return false;
     default:
       return true;
@@ -332,7 +342,8 @@ std::vector<int> matchSingleOn(const KindGrid& kinds, BlockStruct start, int row
 
 }  // namespace
 
-std::vector<int> BlocksManager::getMatchSingle(const std::vector<BlockStruct>& cells, BlockStruct start) const {
+std::vector<int> BlocksManager::getMatchSingle(const std::vector<BlockStruct>& cells,
+                                               BlockStruct start) const {
   if (!isMatchKind(start.color) || start.type > 0) return {};
   KindGrid kinds(cells, static_cast<size_t>(std::max(row * col, 0)));
   auto neighbours = [this](int grid) { return neighboursOf(grid, true); };
@@ -592,10 +603,10 @@ namespace {
 
 // Cells of the 7 x 7 blast of two bombs around the centre.
 constexpr int kBigBlast[36][2] = {
-    {0, -1}, {-1, 0}, {0, 1},   {1, 0},   {1, -1},  {1, 1},   {-1, -1}, {-1, 1}, {-1, -3},
-    {0, -3}, {1, -3}, {-1, -2}, {0, -2},  {1, -2},  {-3, 0},  {-3, -1}, {-3, 1}, {-2, 0},
-    {-2, -1}, {-2, 1}, {-1, 2}, {0, 2},   {1, 2},   {-1, 3},  {0, 3},   {1, 3},  {3, -1},
-    {3, 0},  {3, 1},  {2, -1},  {2, 0},   {2, 1},   {2, -2},  {2, 2},   {-2, -2}, {-2, 2},
+    {0, -1},  {-1, 0}, {0, 1},   {1, 0},  {1, -1}, {1, 1},  {-1, -1}, {-1, 1},  {-1, -3},
+    {0, -3},  {1, -3}, {-1, -2}, {0, -2}, {1, -2}, {-3, 0}, {-3, -1}, {-3, 1},  {-2, 0},
+    {-2, -1}, {-2, 1}, {-1, 2},  {0, 2},  {1, 2},  {-1, 3}, {0, 3},   {1, 3},   {3, -1},
+    {3, 0},   {3, 1},  {2, -1},  {2, 0},  {2, 1},  {2, -2}, {2, 2},   {-2, -2}, {-2, 2},
 };
 
 BlockStruct entryAt(const KindGrid& kinds, int grid) {
@@ -616,11 +627,21 @@ HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool r
     const int g = piece.grid;
     std::vector<HintStruct> special;
     switch (piece.color) {
-      case 10: case 11: special = getHintSp4(cells, piece); break;
-      case 20: special = getHintSpAirPlane(cells, piece); break;
-      case 30: special = getHintSpBom(cells, piece); break;
-      case 50: special = getHintSp5(cells, piece); break;
-      default: break;
+      case 10:
+      case 11:
+        special = getHintSp4(cells, piece);
+        break;
+      case 20:
+        special = getHintSpAirPlane(cells, piece);
+        break;
+      case 30:
+        special = getHintSpBom(cells, piece);
+        break;
+      case 50:
+        special = getHintSp5(cells, piece);
+        break;
+      default:
+        break;
     }
     candidates.insert(candidates.end(), special.begin(), special.end());
 
@@ -638,7 +659,8 @@ HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool r
       const int kindG = hasG ? kinds.kind[g] : kMissing;
       if (hasT) kinds.kind[t] = piece.color;
       if (hasG) kinds.kind[g] = other.color;
-      std::vector<int> matched = matchSingleOn(kinds, BlockStruct{t, piece.color, 0, 0}, row, col, neighbours);
+      std::vector<int> matched =
+          matchSingleOn(kinds, BlockStruct{t, piece.color, 0, 0}, row, col, neighbours);
       if (hasT) kinds.kind[t] = kindT;
       if (hasG) kinds.kind[g] = kindG;
       matched.erase(std::remove(matched.begin(), matched.end(), t), matched.end());
@@ -657,8 +679,8 @@ HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool r
 }
 
 std::vector<BlocksManager::SpecialTarget> BlocksManager::specialTargets(const std::vector<BlockStruct>& cells,
-                                                                      BlockStruct piece, bool inPlace,
-                                                                      bool needsCells) const {
+                                                                        BlockStruct piece, bool inPlace,
+                                                                        bool needsCells) const {
   KindGrid kinds(cells, static_cast<size_t>(std::max(row * col, 0)));
   FrameManager* frames = FrameManager::getInstance();
   const int g = piece.grid;
@@ -680,7 +702,8 @@ std::vector<BlocksManager::SpecialTarget> BlocksManager::specialTargets(const st
   return result;
 }
 
-std::vector<HintStruct> BlocksManager::getHintSp4(const std::vector<BlockStruct>& cells, BlockStruct piece) const {
+std::vector<HintStruct> BlocksManager::getHintSp4(const std::vector<BlockStruct>& cells,
+                                                  BlockStruct piece) const {
   const int g = piece.grid;
   uint64_t column = 0, line = 0;
   for (const BlockStruct& cell : cells) {
@@ -743,7 +766,8 @@ uint64_t BlocksManager::blastCells(int t, bool twoBombs) const {
   return weight;
 }
 
-std::vector<HintStruct> BlocksManager::getHintSpBom(const std::vector<BlockStruct>& cells, BlockStruct piece) const {
+std::vector<HintStruct> BlocksManager::getHintSpBom(const std::vector<BlockStruct>& cells,
+                                                    BlockStruct piece) const {
   const int g = piece.grid;
   std::vector<HintStruct> result;
   for (const SpecialTarget& target : specialTargets(cells, piece, true, true)) {
@@ -755,7 +779,8 @@ std::vector<HintStruct> BlocksManager::getHintSpBom(const std::vector<BlockStruc
   return result;
 }
 
-std::vector<HintStruct> BlocksManager::getHintSp5(const std::vector<BlockStruct>& cells, BlockStruct piece) const {
+std::vector<HintStruct> BlocksManager::getHintSp5(const std::vector<BlockStruct>& cells,
+                                                  BlockStruct piece) const {
   const int g = piece.grid;
   const uint64_t entries = cells.size();
   auto minus = [entries](uint64_t n) { return entries > n ? entries - n : 0; };
@@ -763,10 +788,19 @@ std::vector<HintStruct> BlocksManager::getHintSp5(const std::vector<BlockStruct>
   for (const SpecialTarget& target : specialTargets(cells, piece, false, false)) {
     uint64_t weight = 0;
     switch (target.cell.color) {
-      case 10: case 11: weight = minus(2); break;
-      case 20: weight = minus(3); break;
-      case 30: weight = minus(1); break;
-      case 50: weight = entries; break;
+      case 10:
+      case 11:
+        weight = minus(2);
+        break;
+      case 20:
+        weight = minus(3);
+        break;
+      case 30:
+        weight = minus(1);
+        break;
+      case 50:
+        weight = entries;
+        break;
       default:
         for (const BlockStruct& cell : cells)
           if (cell.color == target.cell.color) ++weight;

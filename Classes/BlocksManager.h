@@ -156,7 +156,9 @@ class BlocksManager final {
   // Consecutive reshuffle attempts that left no move.
   int getShuffleCount(bool rival) const { return rival ? eShuffleCount : shuffleCount; }
   // Goal pieces waiting for a refill, oldest first.
-  const std::vector<int>& getVictoryColors(bool rival) const { return rival ? eVictoryColors : victoryColors; }
+  const std::vector<int>& getVictoryColors(bool rival) const {
+    return rival ? eVictoryColors : victoryColors;
+  }
 
  private:
   BlocksManager() = default;

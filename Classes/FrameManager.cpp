@@ -1,13 +1,12 @@
 #include "FrameManager.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "BlocksManager.h"
 #include "BoardRandom.h"
@@ -27,11 +26,16 @@ bool validCell(int cell) { return cell >= 0 && cell < FrameManager::kCells; }
 // Part index of a side in "up_right_down_left"; -1 for no side.
 int sidePart(MovePosition side) {
   switch (side) {
-    case MovePositionUp: return 0;
-    case MovePositionRight: return 1;
-    case MovePositionDown: return 2;
-    case MovePositionLeft: return 3;
-    default: return -1;
+    case MovePositionUp:
+      return 0;
+    case MovePositionRight:
+      return 1;
+    case MovePositionDown:
+      return 2;
+    case MovePositionLeft:
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -161,8 +165,10 @@ bool FrameManager::canMoveStopBar(int a, int b) const {
     if (!validCell(cell)) return false;
     const std::vector<int> n = model->getGridNo(cell, true);
     // getGridNo slots: right 0, left 1, up 2, down 3.
-    const std::pair<MovePosition, int> sides[4] = {
-        {MovePositionUp, n[2]}, {MovePositionRight, n[0]}, {MovePositionDown, n[3]}, {MovePositionLeft, n[1]}};
+    const std::pair<MovePosition, int> sides[4] = {{MovePositionUp, n[2]},
+                                                   {MovePositionRight, n[0]},
+                                                   {MovePositionDown, n[3]},
+                                                   {MovePositionLeft, n[1]}};
     for (auto [side, neighbour] : sides)
       if (isVisibleStopBar(cell, side) && neighbour == other) return true;
     return false;
@@ -419,7 +425,8 @@ bool FrameManager::writeRows(const std::string& path) {
   if (!db) return false;
   bool written = sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_stmt* update = nullptr;
-  if (sqlite3_prepare_v2(db, "UPDATE frames set value = ? where key = ?", -1, &update, nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "UPDATE frames set value = ? where key = ?", -1, &update, nullptr) ==
+      SQLITE_OK) {
     for (const keyValue& row : rows) {
       sqlite3_bind_text(update, 1, row.value.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(update, 2, row.key.c_str(), -1, SQLITE_TRANSIENT);

@@ -59,7 +59,8 @@ class FrameManager final {
   // order as `save`); false when the file cannot be written.
   bool saveTo(const std::string& path);
   void makeEncryptDatabase(int level);
-  std::string getSqliteValue(const std::string& key, const std::string& defaultValue, const std::string& table);
+  std::string getSqliteValue(const std::string& key, const std::string& defaultValue,
+                             const std::string& table);
 
   // ---- Level --------------------------------------------------------------
   // Back to the empty level of a new store (no goals, no cells, no features).
@@ -102,11 +103,28 @@ class FrameManager final {
   static void setRotate(Sprite* sprite, MovePosition side) {
     if (!sprite) return;
     switch (side) {
-      case MovePositionUp: sprite->setFlippedY(false); sprite->setFlippedX(false); sprite->setRotation(90); break;
-      case MovePositionDown: sprite->setFlippedY(false); sprite->setFlippedX(true); sprite->setRotation(90); break;
-      case MovePositionLeft: sprite->setFlippedY(false); sprite->setFlippedX(false); sprite->setRotation(0); break;
-      case MovePositionRight: sprite->setFlippedY(false); sprite->setFlippedX(true); sprite->setRotation(0); break;
-      default: break;
+      case MovePositionUp:
+        sprite->setFlippedY(false);
+        sprite->setFlippedX(false);
+        sprite->setRotation(90);
+        break;
+      case MovePositionDown:
+        sprite->setFlippedY(false);
+        sprite->setFlippedX(true);
+        sprite->setRotation(90);
+        break;
+      case MovePositionLeft:
+        sprite->setFlippedY(false);
+        sprite->setFlippedX(false);
+        sprite->setRotation(0);
+        break;
+      case MovePositionRight:
+        sprite->setFlippedY(false);
+        sprite->setFlippedX(true);
+        sprite->setRotation(0);
+        break;
+      default:
+        break;
     }
   }
 

@@ -131,21 +131,21 @@ TEST_F(BoardModel, JudgesPieceKinds) {
   };
   const Case cases[] = {
       {{4, 3, 0, 0}, false, true, true, true},
-      {{4, -1, 0, 0}, false, true, true, true},       // an empty cell can take a piece
-      {{4, 3, 0, 1}, false, true, false, true},       // overlay level left
-      {{4, 3, 1, 1}, false, false, false, false},     // chain
-      {{4, 3, 2, 1}, false, false, false, true},      // frozen still falls
-      {{4, 3, 3, 1}, false, false, false, false},     // jelly
+      {{4, -1, 0, 0}, false, true, true, true},    // an empty cell can take a piece
+      {{4, 3, 0, 1}, false, true, false, true},    // overlay level left
+      {{4, 3, 1, 1}, false, false, false, false},  // chain
+      {{4, 3, 2, 1}, false, false, false, true},   // frozen still falls
+      {{4, 3, 3, 1}, false, false, false, false},  // jelly
       {{4, 10, 0, 0}, true, true, true, true},
       {{4, 11, 0, 0}, true, true, true, true},
-      {{4, 12, 0, 0}, false, true, true, true},       // the cross is no special here
+      {{4, 12, 0, 0}, false, true, true, true},  // the cross is no special here
       {{4, 20, 0, 0}, true, true, true, true},
       {{4, 30, 0, 0}, true, true, true, true},
       {{4, 50, 0, 0}, true, true, true, true},
       {{4, 99, 0, 0}, false, true, true, true},
       {{4, 90, 0, 0}, false, true, true, true},
-      {{-1, 3, 0, 0}, false, true, true, false},      // no cell
-      {{4, -1, -1, 0}, false, true, true, false},     // a hole
+      {{-1, 3, 0, 0}, false, true, true, false},   // no cell
+      {{4, -1, -1, 0}, false, true, true, false},  // a hole
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.cell.color << " type " << c.cell.type);
@@ -155,8 +155,8 @@ TEST_F(BoardModel, JudgesPieceKinds) {
     EXPECT_EQ(model->isDownBlock(c.cell), c.falls);
   }
   for (int kind = 100; kind <= 129; ++kind) {
-    const bool fixed = kind == 101 || kind == 102 || kind == 103 || kind == 111 || kind == 112 ||
-                       kind == 121 || kind == 122;
+    const bool fixed =
+        kind == 101 || kind == 102 || kind == 103 || kind == 111 || kind == 112 || kind == 121 || kind == 122;
     EXPECT_EQ(model->isDownBlock({4, kind, 0, 0}), !fixed) << kind;
     EXPECT_FALSE(model->canMoveBlock({4, kind, 0, 0}));
     EXPECT_FALSE(model->canRemoveBlock({4, kind, 0, 0}));

@@ -43,7 +43,6 @@ class BoardTest : public ::testing::Test {
   }
 
  public:
-
   static std::vector<BlockStruct> board(const std::string& rows) {
     std::string error;
     auto cells = levelc::parseBoard(rows, &error);

@@ -149,7 +149,8 @@ TEST_F(Hints, LinePiecesWeighTheirLines) {
 TEST_F(Hints, NoSpecialPiecePartnersAMoonPieceOrAnEmptyCell) {
   use(withKinds(filled("."), {{40, "10"}, {31, "2"}, {39, "2"}, {41, "90"}, {49, "2c"}}));
   // up, left; down is chained, right is the moon piece; in place stays.
-  EXPECT_EQ(moves(model->getHintSp4(model->getBlocks(), model->getBlock(40, false))), (Moves{{5, 9}, {1, 9}, {3, 9}}));
+  EXPECT_EQ(moves(model->getHintSp4(model->getBlocks(), model->getBlock(40, false))),
+            (Moves{{5, 9}, {1, 9}, {3, 9}}));
   use(withKinds(filled("."), {{40, "50"}, {41, "90"}}));
   EXPECT_TRUE(model->getHintSp5(model->getBlocks(), model->getBlock(40, false)).empty());
 }
@@ -162,12 +163,9 @@ TEST_F(Hints, AirplanesAndBombsWeighWhatTheyReach) {
     uint64_t inPlace;
   };
   const Case cases[] = {
-      {"airplane in a corner", 0, "20", 3},
-      {"airplane in the middle", 40, "20", 5},
-      {"airplane on an edge", 4, "20", 4},
-      {"bomb in the middle", 40, "30", 20},
-      {"bomb in a corner", 0, "30", 7},
-      {"bomb on an edge", 4, "30", 12},
+      {"airplane in a corner", 0, "20", 3},      {"airplane in the middle", 40, "20", 5},
+      {"airplane on an edge", 4, "20", 4},       {"bomb in the middle", 40, "30", 20},
+      {"bomb in a corner", 0, "30", 7},          {"bomb on an edge", 4, "30", 12},
       {"bomb next to the corner", 10, "30", 14},
   };
   for (const Case& c : cases) {
@@ -193,8 +191,8 @@ TEST_F(Hints, BombsMovedOntoNeighboursWeighTheTargetsBlast) {
   use(withKinds(noMoveBoard(), {{40, "30"}, {41, "30"}}));
   const std::vector<HintStruct> hints = model->getHintSpBom(model->getBlocks(), model->getBlock(40, false));
   ASSERT_EQ(hints.size(), 5u);
-  EXPECT_EQ(hints[0].count, 20u);   // in place
-  EXPECT_EQ(hints[1].count, 20u);   // up: the blast around 31
+  EXPECT_EQ(hints[0].count, 20u);  // in place
+  EXPECT_EQ(hints[1].count, 20u);  // up: the blast around 31
   EXPECT_EQ(hints[1].grids, (std::vector<int>{40, 31}));
   EXPECT_EQ(hints[4].direction, 4);  // onto the other bomb: the big blast around 41
   EXPECT_EQ(hints[4].count, 36u);
@@ -206,8 +204,17 @@ TEST_F(Hints, ColourBombsWeighWhatTheirPartnerClears) {
     std::string rows;
     uint64_t weight;
   };
-  std::string tenBeans = withKinds(filled("."), {{40, "50"}, {41, "2"}, {0, "2"}, {1, "2"}, {2, "2"}, {3, "2"},
-                                                  {4, "2"}, {5, "2"}, {6, "2"}, {7, "2"}, {8, "2"}});
+  std::string tenBeans = withKinds(filled("."), {{40, "50"},
+                                                 {41, "2"},
+                                                 {0, "2"},
+                                                 {1, "2"},
+                                                 {2, "2"},
+                                                 {3, "2"},
+                                                 {4, "2"},
+                                                 {5, "2"},
+                                                 {6, "2"},
+                                                 {7, "2"},
+                                                 {8, "2"}});
   const Case cases[] = {
       {"ten beans of its partner's kind", tenBeans, 10},
       {"a line piece", withKinds(noMoveBoard(), {{40, "50"}, {41, "10"}}), 79},

@@ -27,7 +27,8 @@ class LevelDatabase : public BoardTest {
     engine::FileUtils::getInstance().setWritablePath((root / "writable").string());
     engine::FileUtils::getInstance().setSearchPaths({(root / "assets").string()});
     BoardTest::SetUp();
-    oldSink = engine::setLogSink([this](const std::string&, const std::string& line) { logged.push_back(line); });
+    oldSink =
+        engine::setLogSink([this](const std::string&, const std::string& line) { logged.push_back(line); });
   }
 
   void TearDown() override {
@@ -64,7 +65,8 @@ class LevelDatabase : public BoardTest {
     const std::string_view key = kambri::levelDbKey();
     sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM frames ORDER BY rowid", -1, &statement, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM frames ORDER BY rowid", -1, &statement, nullptr) ==
+        SQLITE_OK)
       while (sqlite3_step(statement) == SQLITE_ROW)
         out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
                        reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))});
@@ -209,7 +211,8 @@ TEST_F(LevelDatabase, ColourCountsOutsideThreeToSevenAreClamped) {
     const char* stored;
     int colours;
   };
-  const Case cases[] = {{"0", 3}, {"1", 3}, {"2", 3}, {"3", 3}, {"5", 5}, {"7", 7}, {"8", 7}, {"-4", 3}, {"lots", 3}};
+  const Case cases[] = {{"0", 3}, {"1", 3}, {"2", 3},  {"3", 3},   {"5", 5},
+                        {"7", 7}, {"8", 7}, {"-4", 3}, {"lots", 3}};
   for (const Case& c : cases) {
     fs::remove(path("colours.dat"));
     makeTable(path("colours.dat"));
@@ -242,8 +245,10 @@ TEST_F(LevelDatabase, UnreadableFilesLoadAsAPlayableEmptyLevel) {
   fs::remove(path("plain.dat"));
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path("plain.dat").c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db, "CREATE TABLE frames (key TEXT NOT NULL, value TEXT NOT NULL);"
-               "INSERT INTO frames VALUES ('_maxTile', '6');", nullptr, nullptr, nullptr);
+  sqlite3_exec(db,
+               "CREATE TABLE frames (key TEXT NOT NULL, value TEXT NOT NULL);"
+               "INSERT INTO frames VALUES ('_maxTile', '6');",
+               nullptr, nullptr, nullptr);
   sqlite3_close(db);
   frames->load(path("plain.dat"), true);
   EXPECT_EQ(frames->getMaxTile(), 3);

@@ -118,8 +118,10 @@ TEST_F(LevelStore, StopBarSpritesTurnToTheirSide) {
     bool flippedX;
     float rotation;
   };
-  const Case cases[] = {{MovePositionUp, false, 90}, {MovePositionDown, true, 90},
-                        {MovePositionLeft, false, 0}, {MovePositionRight, true, 0}};
+  const Case cases[] = {{MovePositionUp, false, 90},
+                        {MovePositionDown, true, 90},
+                        {MovePositionLeft, false, 0},
+                        {MovePositionRight, true, 0}};
   for (const Case& c : cases) {
     FakeSprite sprite;
     FrameManager::setRotate(&sprite, c.side);

@@ -58,11 +58,8 @@ TEST_F(Removal, RemovedGoalPiecesQueueForRefills) {
     std::vector<int> playerQueue, rivalQueue;
   };
   const Case cases[] = {
-      {3, "3", {3}, {}},   // the rival queues only collectibles and moon pieces
-      {9, "9", {9}, {9}},
-      {90, "90", {90}, {90}},
-      {3, "2", {}, {}},
-      {-1, "3", {}, {}},   // no second goal
+      {3, "3", {3}, {}},  // the rival queues only collectibles and moon pieces
+      {9, "9", {9}, {9}},   {90, "90", {90}, {90}}, {3, "2", {}, {}}, {-1, "3", {}, {}},  // no second goal
       {101, "101", {}, {}},  // obstacles never queue
   };
   for (const Case& c : cases) {
@@ -244,7 +241,7 @@ TEST_F(Removal, RivalReshuffleLeavesThePlayersBoardAlone) {
 
 TEST_F(Removal, ABoardThatCanNeverMoveIsReportedStuck) {
   // Two plain pieces and obstacles: no arrangement or colouring makes a move.
-  std::string rows = "0 1 " ;
+  std::string rows = "0 1 ";
   for (int i = 2; i < 81; ++i) rows += (i % 9 == 8) ? "101\n" : "101 ";
   use(rows);
   model->setMaxTile(3);

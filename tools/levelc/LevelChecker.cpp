@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <random>
 
 #include "BlocksManager.h"
 #include "FrameManager.h"
-#include <random>
 
 namespace levelc {
 
@@ -21,7 +21,13 @@ std::string cellName(int cell) {
 
 bool isObstacleWithImage(int kind) {
   switch (kind) {
-    case 101: case 102: case 103: case 111: case 112: case 121: case 122:
+    case 101:
+    case 102:
+    case 103:
+    case 111:
+    case 112:
+    case 121:
+    case 122:
       return true;
     default:
       return false;
@@ -32,8 +38,9 @@ bool isObstacleWithImage(int kind) {
 std::string kindFault(int kind, int colours) {
   if (kind == 12) return "kind 12 (the cross piece) has no image of its own";
   if (kind >= 100) {
-    if (kind % 10 == 0) return "obstacle kind " + std::to_string(kind) + " would turn into " +
-                               std::to_string(kind - 1) + " at its first hit";
+    if (kind % 10 == 0)
+      return "obstacle kind " + std::to_string(kind) + " would turn into " + std::to_string(kind - 1) +
+             " at its first hit";
     if (!isObstacleWithImage(kind)) return "obstacle kind " + std::to_string(kind) + " has no image";
     return "";
   }
@@ -44,7 +51,16 @@ std::string kindFault(int kind, int colours) {
     return "";
   }
   switch (kind) {
-    case 7: case 8: case 9: case 10: case 11: case 20: case 30: case 50: case 63: case 90:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 20:
+    case 30:
+    case 50:
+    case 63:
+    case 90:
       return "";
     case -1:
       return "an empty cell at the start (draw a piece or a hole)";
@@ -73,21 +89,36 @@ int countOfKind(const std::vector<BlockStruct>& cells, int goalKind) {
 
 const char* faultName(Fault fault) {
   switch (fault) {
-    case Fault::ColourCount: return "colour count";
-    case Fault::Moves: return "moves";
-    case Fault::CellKind: return "cell kind";
-    case Fault::Overlay: return "overlay";
-    case Fault::Captive: return "captive piece";
-    case Fault::Unrefillable: return "unrefillable cell";
-    case Fault::Warp: return "warp";
-    case Fault::WarpLoop: return "warp loop";
-    case Fault::GoalCount: return "goal count";
-    case Fault::GoalKind: return "goal kind";
-    case Fault::GoalNeverSpawns: return "goal never spawns";
-    case Fault::GoalNotPlaced: return "goal not placed";
-    case Fault::MoonExit: return "moon exit";
-    case Fault::FewPieces: return "few pieces";
-    case Fault::NoMove: return "no move";
+    case Fault::ColourCount:
+      return "colour count";
+    case Fault::Moves:
+      return "moves";
+    case Fault::CellKind:
+      return "cell kind";
+    case Fault::Overlay:
+      return "overlay";
+    case Fault::Captive:
+      return "captive piece";
+    case Fault::Unrefillable:
+      return "unrefillable cell";
+    case Fault::Warp:
+      return "warp";
+    case Fault::WarpLoop:
+      return "warp loop";
+    case Fault::GoalCount:
+      return "goal count";
+    case Fault::GoalKind:
+      return "goal kind";
+    case Fault::GoalNeverSpawns:
+      return "goal never spawns";
+    case Fault::GoalNotPlaced:
+      return "goal not placed";
+    case Fault::MoonExit:
+      return "moon exit";
+    case Fault::FewPieces:
+      return "few pieces";
+    case Fault::NoMove:
+      return "no move";
   }
   return "?";
 }
@@ -114,7 +145,8 @@ std::vector<Problem> checkLevel(const LevelData& level) {
     const std::string fault = kindFault(cell.color, colours);
     if (!fault.empty()) refuse(Fault::CellKind, cellName(cell.grid) + ": " + fault);
     if (cell.type > 3) {
-      refuse(Fault::Overlay, cellName(cell.grid) + ": overlay " + std::to_string(cell.type) + " does not exist");
+      refuse(Fault::Overlay,
+             cellName(cell.grid) + ": overlay " + std::to_string(cell.type) + " does not exist");
     } else if (cell.type > 0) {
       const char* names[] = {"", "chain", "frozen overlay", "jelly"};
       const int most = cell.type == 3 ? 3 : 2;
@@ -137,11 +169,16 @@ std::vector<Problem> checkLevel(const LevelData& level) {
     const int target = level.warps[cell];
     if (target < 0) continue;
     std::string fault;
-    if (!exists(cell)) fault = "starts on a hole";
-    else if (target >= kCells) fault = "leads off the board to " + std::to_string(target);
-    else if (!exists(target)) fault = "leads into a hole at " + cellName(target);
-    else if (target == cell) fault = "leads into itself";
-    else if (target == cell + 9) fault = "leads to the cell straight below, where pieces fall anyway";
+    if (!exists(cell))
+      fault = "starts on a hole";
+    else if (target >= kCells)
+      fault = "leads off the board to " + std::to_string(target);
+    else if (!exists(target))
+      fault = "leads into a hole at " + cellName(target);
+    else if (target == cell)
+      fault = "leads into itself";
+    else if (target == cell + 9)
+      fault = "leads to the cell straight below, where pieces fall anyway";
     if (!fault.empty()) {
       refuse(Fault::Warp, "the warp of " + cellName(cell) + " " + fault);
       warps[cell] = -1;
@@ -151,9 +188,7 @@ std::vector<Problem> checkLevel(const LevelData& level) {
   // Falls: straight down, diagonally down (never into a warp exit) and through
   // warps. Straight and diagonal falls always go down, so only warps can make
   // a piece circulate.
-  auto isWarpExit = [&](int cell) {
-    return std::find(warps.begin(), warps.end(), cell) != warps.end();
-  };
+  auto isWarpExit = [&](int cell) { return std::find(warps.begin(), warps.end(), cell) != warps.end(); };
   auto fallsFrom = [&](int cell) {
     std::vector<int> next;
     const int x = cell % 9, y = cell / 9;
@@ -223,7 +258,8 @@ std::vector<Problem> checkLevel(const LevelData& level) {
   for (size_t i = 0; i < level.goals.size(); ++i) {
     const Goal& goal = level.goals[i];
     const std::string name = "goal " + std::to_string(i) + " (kind " + std::to_string(goal.kind) + ")";
-    if (goal.count < 1) refuse(Fault::GoalCount, name + " needs at least one piece, not " + std::to_string(goal.count));
+    if (goal.count < 1)
+      refuse(Fault::GoalCount, name + " needs at least one piece, not " + std::to_string(goal.count));
     const bool colour = goal.kind >= 0 && goal.kind <= 6;
     const bool known = colour || goal.kind == 7 || goal.kind == 9 || goal.kind == 90 || goal.kind == 101 ||
                        goal.kind == 111 || goal.kind == 121;
@@ -232,7 +268,8 @@ std::vector<Problem> checkLevel(const LevelData& level) {
       continue;
     }
     if (colour && goal.kind >= colours) {
-      refuse(Fault::GoalNeverSpawns, name + ": the level spawns only colours 0 to " + std::to_string(colours - 1));
+      refuse(Fault::GoalNeverSpawns,
+             name + ": the level spawns only colours 0 to " + std::to_string(colours - 1));
       continue;
     }
     const int placed = countOfKind(cells, goal.kind);
@@ -240,9 +277,10 @@ std::vector<Problem> checkLevel(const LevelData& level) {
     // obstacles never.
     const bool refills = colour || (i == 1 && (goal.kind == 9 || goal.kind == 90));
     if (!refills && placed < goal.count)
-      refuse(Fault::GoalNotPlaced, name + " needs " + std::to_string(goal.count) + " pieces but the board holds " +
-                                       std::to_string(placed));
-    if (goal.kind == 90 && !anyExit) refuse(Fault::MoonExit, name + ": moon pieces need a moon exit to leave");
+      refuse(Fault::GoalNotPlaced, name + " needs " + std::to_string(goal.count) +
+                                       " pieces but the board holds " + std::to_string(placed));
+    if (goal.kind == 90 && !anyExit)
+      refuse(Fault::MoonExit, name + ": moon pieces need a moon exit to leave");
   }
 
   // ---- The start ----
@@ -250,16 +288,18 @@ std::vector<Problem> checkLevel(const LevelData& level) {
   bool special = false;
   for (const BlockStruct& cell : cells) {
     if (isPlain(cell)) ++plain;
-    if (cell.type <= 0 && (cell.color == 10 || cell.color == 11 || cell.color == 20 || cell.color == 30 ||
-                           cell.color == 50))
+    if (cell.type <= 0 &&
+        (cell.color == 10 || cell.color == 11 || cell.color == 20 || cell.color == 30 || cell.color == 50))
       special = true;
   }
-  if (plain < 3) refuse(Fault::FewPieces, "the board holds " + std::to_string(plain) + " plain pieces, fewer than 3");
+  if (plain < 3)
+    refuse(Fault::FewPieces, "the board holds " + std::to_string(plain) + " plain pieces, fewer than 3");
 
   // A move must exist; random colours get a few fixed draws.
   installLevel(level);
   bool hasMove = special;
-  const bool random = std::any_of(cells.begin(), cells.end(), [](const BlockStruct& c) { return c.color == 8; });
+  const bool random =
+      std::any_of(cells.begin(), cells.end(), [](const BlockStruct& c) { return c.color == 8; });
   for (int draw = 0; draw < (random ? 20 : 1) && !hasMove; ++draw) {
     std::mt19937 generator(1000 + draw);
     std::vector<BlockStruct> drawn = cells;

@@ -43,10 +43,14 @@ std::optional<MovePosition> parseSide(std::string_view word) {
 
 int sidePart(MovePosition side) {
   switch (side) {
-    case MovePositionUp: return 0;
-    case MovePositionRight: return 1;
-    case MovePositionDown: return 2;
-    default: return 3;
+    case MovePositionUp:
+      return 0;
+    case MovePositionRight:
+      return 1;
+    case MovePositionDown:
+      return 2;
+    default:
+      return 3;
   }
 }
 
@@ -60,8 +64,9 @@ LevelData::LevelData() {
 std::optional<BlockStruct> parseCell(std::string_view code, int grid, std::string* error) {
   if (code == "#") return BlockStruct{grid, -1, -1, 0};
   size_t split = 0;
-  while (split < code.size() && (std::isdigit(static_cast<unsigned char>(code[split])) || code[split] == '?' ||
-                                 code[split] == '.' || (split == 0 && code[split] == '-')))
+  while (split < code.size() &&
+         (std::isdigit(static_cast<unsigned char>(code[split])) || code[split] == '?' || code[split] == '.' ||
+          (split == 0 && code[split] == '-')))
     ++split;
   const std::string_view kindText = code.substr(0, split);
   const std::string_view overlayText = code.substr(split);
@@ -78,9 +83,12 @@ std::optional<BlockStruct> parseCell(std::string_view code, int grid, std::strin
   }
   if (!overlayText.empty()) {
     const char letter = overlayText.front();
-    if (letter == 'c') cell.type = 1;
-    else if (letter == 'f') cell.type = 2;
-    else if (letter == 'j') cell.type = 3;
+    if (letter == 'c')
+      cell.type = 1;
+    else if (letter == 'f')
+      cell.type = 2;
+    else if (letter == 'j')
+      cell.type = 3;
     else {
       fail(error, "cell " + std::to_string(grid) + ": unknown overlay in \"" + std::string(code) + "\"");
       return std::nullopt;

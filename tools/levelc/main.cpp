@@ -55,7 +55,8 @@ bool writeStage(const levelc::LevelData& level, const std::string& output, std::
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: levelc <output folder> <stage files...>\n       levelc --check <stage files...>\n");
+    std::fprintf(stderr,
+                 "usage: levelc <output folder> <stage files...>\n       levelc --check <stage files...>\n");
     return 2;
   }
   const bool checkOnly = std::string(argv[1]) == "--check";
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<levelc::Problem> problems = levelc::checkLevel(*level);
     for (const levelc::Problem& problem : problems)
-      std::fprintf(stderr, "%s: %s: %s\n", source.c_str(), levelc::faultName(problem.fault), problem.reason.c_str());
+      std::fprintf(stderr, "%s: %s: %s\n", source.c_str(), levelc::faultName(problem.fault),
+                   problem.reason.c_str());
     if (!problems.empty()) {
       ++refused;
       continue;
