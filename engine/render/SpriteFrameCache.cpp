@@ -1,5 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <cstdint>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FrameList.h"
@@ -44,7 +46,8 @@ size_t SpriteFrameCache::addFrames(const std::string& fullPath, const std::strin
   size_t added = 0;
   auto& names = framesOfFile_[fullPath];
   for (const FrameListEntry& e : list.frames) {
-    if (e.x + e.w > texture->getPixelsWide() || e.y + e.h > texture->getPixelsHigh()) {
+    // Wide sums: the numbers come from the file and may be as large as an int holds.
+    if (int64_t{e.x} + e.w > texture->getPixelsWide() || int64_t{e.y} + e.h > texture->getPixelsHigh()) {
       log("sprite frames: \"%s\" lies outside its %d x %d texture; skipped", e.name.c_str(),
           texture->getPixelsWide(), texture->getPixelsHigh());
       continue;

@@ -195,6 +195,34 @@ TEST_F(SpriteFileTest, FramesFromAFrameListDrawTheirRectangles) {
   EXPECT_EQ(at(b, 146, 110), kGreen);
 }
 
+TEST_F(SpriteFileTest, FramesReachingPastTheTextureAreSkipped) {
+  struct Case {
+    const char* x;
+    const char* y;
+    const char* w;
+  };
+  const Case cases[] = {
+      {"40", "0", "32"},          // one edge past the sheet
+      {"2147483647", "0", "10"},  // past the largest whole number
+      {"0", "2147483647", "10"},
+      {"1e12", "0", "10"},  // read as the largest whole number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+    std::ofstream(dir_ / "far.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>texture</key><string>sheet.png</string>
+  <key>frames</key><dict>
+    <key>far.png</key><dict><key>x</key><real>)"
+                                      << c.x << "</real><key>y</key><real>" << c.y
+                                      << "</real><key>w</key><real>" << c.w
+                                      << "</real><key>h</key><integer>10</integer></dict>\n"
+                                      << "  </dict>\n</dict></plist>";
+    EXPECT_EQ(SpriteFrameCache::getInstance().addSpriteFramesWithFile(path("far.plist")), 0u);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("far.png"), nullptr);
+  }
+}
+
 TEST_F(SpriteFileTest, MissingFramesAndFilesGiveNoSprite) {
   SpriteFrameCache::getInstance().addSpriteFramesWithFile(path("sheet.plist"));
   EXPECT_EQ(Sprite::createWithSpriteFrameName("no_such_frame.png"), nullptr);
