@@ -134,13 +134,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   // Keep the child alive through its own exit hook even if that hook
   // releases the last other reference.
   RefPtr<Node> keep(child);
-  // An exit hook that removes its own node again must not re-run the hooks.
-  if (child->running_ && !child->leaving_) {
-    child->leaving_ = true;
-    child->onExitTransitionDidStart();
-    child->onExit();
-    child->leaving_ = false;
-  }
+  exitChild(child, true);
   if (cleanup) child->cleanup();
   // The exit hooks may have changed the children; find the child again.
   auto it = std::find(children_.begin(), children_.end(), child);
@@ -163,10 +157,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
   std::vector<RefPtr<Node>> leaving(children_.begin(), children_.end());
   for (auto& child : leaving) {
     if (child->parent_ != this) continue;
-    if (child->running_) {
-      child->onExitTransitionDidStart();
-      child->onExit();
-    }
+    exitChild(child.get(), true);
     if (cleanup) child->cleanup();
   }
   for (auto& child : leaving) {
@@ -409,8 +400,18 @@ void Node::onExit() {
   std::vector<Node*> snapshot = children_;
   for (Node* child : snapshot) {
     RefPtr<Node> keep(child);
-    if (child->parent_ == this && child->running_) child->onExit();
+    if (child->parent_ == this) exitChild(child, false);
   }
+}
+
+// An exit hook that removes its own node again must not re-run the hooks,
+// whether the node leaves by itself or with its parent.
+void Node::exitChild(Node* child, bool transitionStart) {
+  if (!child->running_ || child->leaving_) return;
+  child->leaving_ = true;
+  if (transitionStart) child->onExitTransitionDidStart();
+  child->onExit();
+  child->leaving_ = false;
 }
 
 void Node::cleanup() {

@@ -292,6 +292,7 @@ class Node : public Ref {
  private:
   void insertChild(Node* child, int z);
   void detachChild(size_t index, bool cleanup);
+  static void exitChild(Node* child, bool transitionStart);
   void scheduleTimer(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
 
   Node* parent_ = nullptr;

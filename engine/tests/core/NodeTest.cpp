@@ -155,6 +155,37 @@ TEST(NodeTest, AnExitHookThatRemovesItsOwnNodeAgainRunsOnce) {
   EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+// The same hook when the node leaves because something above it goes.
+TEST(NodeTest, AnExitHookThatRemovesItsOwnNodeRunsOnceWhenItsParentLeaves) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessDriver&, Scene*, Node*)> leave;
+  };
+  const Case cases[] = {
+      {"parent removed", [](HeadlessDriver&, Scene*, Node* holder) { holder->removeFromParent(); }},
+      {"siblings cleared", [](HeadlessDriver&, Scene*, Node* holder) { holder->removeAllChildren(); }},
+      {"scene replaced",
+       [](HeadlessDriver& driver, Scene*, Node*) {
+         driver.director()->replaceScene(Scene::create());
+         driver.tick();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log log;
+    HeadlessDriver driver;
+    Scene* scene = Scene::create();
+    driver.runWithScene(scene);
+    Node* holder = Node::create();
+    scene->addChild(holder);
+    auto* piece = RecNode::create("piece", &log);
+    piece->onExitHook = [piece] { piece->removeFromParent(); };
+    holder->addChild(piece);
+    c.leave(driver, scene, holder);
+    EXPECT_EQ(log, (Log{"enter:piece", "exit:piece"}));
+  }
+}
+
 TEST(NodeTest, ActionsAndTimersOfADetachedNodeWaitUntilItEnters) {
   HeadlessDriver driver;
   Scene* scene = Scene::create();
