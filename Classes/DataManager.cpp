@@ -379,6 +379,11 @@ int DataManager::livesAt(int t) const {
   return clampInt(static_cast<long long>(_lifeNum) + (static_cast<long long>(t) - _lastLifeTime) / kLifeStep);
 }
 
+// Seconds from t until the fifth life, whatever the stored values.
+int DataManager::secondsUntilFull(int t) const {
+  return clampInt((kMaxLife - static_cast<long long>(_lifeNum)) * kLifeStep + _lastLifeTime - static_cast<long long>(t));
+}
+
 int DataManager::getLifeNum() {
   if (isInfiniteLifeTime()) return kMaxLife;
   return std::min(livesAt(now()), kMaxLife);
@@ -386,7 +391,7 @@ int DataManager::getLifeNum() {
 
 int DataManager::getInfiniteLifeTime() {
   _lifeNum = kMaxLife;
-  return _infiniteLifeTime - now();
+  return clampInt(static_cast<long long>(_infiniteLifeTime) - now());
 }
 
 void DataManager::startInfiniteLifeTime(int minutes) {
@@ -398,8 +403,7 @@ int DataManager::recoveryTime(bool toFull) {
   const int t = now();
   const int lives = livesAt(t);
   if (lives > kMaxLife - 1) return 0;
-  const int untilFull =
-      clampInt((kMaxLife - static_cast<long long>(_lifeNum)) * kLifeStep + _lastLifeTime - static_cast<long long>(t));
+  const int untilFull = secondsUntilFull(t);
   if (toFull) return untilFull;
   const int untilNext = untilFull % kLifeStep;
   if (untilNext == 0) return lives < kMaxLife ? kLifeStep : 0;
@@ -656,8 +660,7 @@ void DataManager::setNotification() {
   if (!isInfiniteLifeTime()) {
     const int t = now();
     if (livesAt(t) <= kMaxLife - 1) {
-      // Seconds until the fifth life.
-      const int delay = (kMaxLife - _lifeNum) * kLifeStep + _lastLifeTime - t;
+      const int delay = secondsUntilFull(t);
       if (delay >= 1) NativeCodeLauncher::setLocalNotification(notificationText(1), delay, 1, 1);
     }
   }

@@ -169,6 +169,7 @@ class DataManager {
   // Voids an unlimited-life end set more than an hour ahead.
   void guardInfiniteLife();
   int livesAt(int t) const;
+  int secondsUntilFull(int t) const;
   int readInt(const std::string& key, const std::string& defaultValue);
   static bool inRange(std::size_t i, std::size_t size, const char* what);
 

@@ -135,6 +135,21 @@ TEST_F(SaveStoreTest, ExtremeValuesFromADamagedFileDoNotOverflow) {
   }
 }
 
+// The background pass and the unlimited-life countdown read the same
+// stored times; a damaged file must not overflow them either.
+TEST_F(SaveStoreTest, NotificationsAndTheUnlimitedCountdownSurviveExtremeValues) {
+  const Rows damaged[] = {
+      {{"_tutorialState", "7"}, {"_lifeNum", "-2147483648"}, {"_lastLifeTime", "2147483647"},
+       {"_infiniteLifeTime", "-2147483648"}},
+      {{"_tutorialState", "7"}, {"_lifeNum", "-2147483648"}, {"_lastLifeTime", "-2147483648"}},
+  };
+  for (const auto& rows : damaged) {
+    DataManager* store = storeWith(rows);
+    store->setNotification();
+    EXPECT_LT(store->getInfiniteLifeTime(), 0);
+  }
+}
+
 TEST_F(SaveStoreTest, ZeroIncAndFullRecoveryOfLives) {
   DataManager* store = storeWith({{"_lifeNum", "3"}, {"_lastLifeTime", std::to_string(now_)}});
   store->zeroLife();
