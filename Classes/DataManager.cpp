@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -55,15 +54,6 @@ std::string indexed(const char* pattern, int i) {
   return buf;
 }
 
-// Decimal text to a 32-bit integer; text that is not a number reads as 0.
-int parseInt(const std::string& text) {
-  errno = 0;
-  long long v = std::strtoll(text.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 // Table names are ours, never the player's; anything else is refused rather
 // than spliced into SQL.
 bool isPlainIdentifier(const std::string& name) {
@@ -76,6 +66,9 @@ int clampInt(long long v) {
   if (v < INT_MIN) return INT_MIN;
   return static_cast<int>(v);
 }
+
+// Decimal text to a 32-bit integer; text that is not a number reads as 0.
+int parseInt(const std::string& text) { return clampInt(std::strtoll(text.c_str(), nullptr, 10)); }
 
 // The wall clock as the game's 32-bit Unix seconds.
 int now() { return static_cast<int>(engine::Clock::now()); }
@@ -327,14 +320,24 @@ void DataManager::save(std::vector<keyValue> list) {
               static_cast<long>(list.size()));
 }
 
-std::vector<std::string> DataManager::getStoryFileNames() const {
-  std::vector<std::string> names;
-  for (int k = 0; k < kStoryCount; ++k) names.push_back(indexed("_story_%02d_", k) + "%s.plist");
+namespace {
+
+// The list never changes; the story lookups ask for it on every call.
+const std::vector<std::string>& storyFileNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (int k = 0; k < kStoryCount; ++k) out.push_back(indexed("_story_%02d_", k) + "%s.plist");
+    return out;
+  }();
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> DataManager::getStoryFileNames() const { return storyFileNames(); }
+
 int DataManager::getStoryFileKey(const std::string& name) const {
-  const auto names = getStoryFileNames();
+  const auto& names = storyFileNames();
   auto it = std::find(names.begin(), names.end(), name);
   return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
