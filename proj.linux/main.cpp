@@ -25,7 +25,9 @@
 // launch handler (which makes the view through the factory installed here)
 // and runs the loop. Closing the window, the last of --frames, SIGINT or
 // SIGTERM end the game the way a phone does: the app goes to the background
-// first (which saves the player's state), then the process exits.
+// first (which saves the player's state), then the process exits. SIGUSR1
+// and SIGUSR2 send a game without a window to the background and back, as
+// minimising and restoring the window do.
 
 #include <SDL2/SDL.h>
 
@@ -136,8 +138,12 @@ void installViewFactory(bool headless) {
 }
 
 volatile std::sig_atomic_t gStopSignal = 0;
+volatile std::sig_atomic_t gBackgroundAsked = 0;
+volatile std::sig_atomic_t gForegroundAsked = 0;
 
 void onStopSignal(int signal) { gStopSignal = signal; }
+void onBackgroundSignal(int) { gBackgroundAsked = 1; }
+void onForegroundSignal(int) { gForegroundAsked = 1; }
 
 bool isOffscreen(engine::GLView* view) {
   auto* gl = dynamic_cast<engine::gl::GLViewImpl*>(view);
@@ -162,6 +168,9 @@ int main(int argc, char** argv) {
   installViewFactory(options.headless);
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
+  // Minimise and restore for a game without a window.
+  std::signal(SIGUSR1, onBackgroundSignal);
+  std::signal(SIGUSR2, onForegroundSignal);
 
   applicationInit();
   engine::Director* director = engine::Director::getInstance();
@@ -209,6 +218,20 @@ int main(int argc, char** argv) {
     if (gStopSignal) {
       engine::logTag("launcher", "signal %d: stopping", static_cast<int>(gStopSignal));
       break;
+    }
+    if (gBackgroundAsked) {
+      gBackgroundAsked = 0;
+      if (director->isAnimating()) {
+        app->applicationDidEnterBackground();
+        engine::logTag("launcher", "in the background (SIGUSR1)");
+      }
+    }
+    if (gForegroundAsked) {
+      gForegroundAsked = 0;
+      if (!director->isAnimating()) {
+        app->applicationWillEnterForeground();
+        engine::logTag("launcher", "in the foreground again (SIGUSR2)");
+      }
     }
     // The last tick's frame is the one captured.
     if (options.frames >= 0 && frame == options.frames - 1) askForScreenshot();

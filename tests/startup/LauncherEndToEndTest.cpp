@@ -31,42 +31,69 @@ struct LauncherRun {
 
 std::string launcherPath() { return std::string(std::getenv("KAMBRI_BINARY_DIR")) + "/proj.linux/kambri"; }
 
-// Starts the launcher headless, without the Java VM and with the app server
-// pointed at a closed local port. With `stopAfter` > 0 and no --frames, it
-// is sent SIGTERM after that long.
-LauncherRun runLauncher(const std::string& dataDir, std::vector<std::string> extra,
-                std::chrono::milliseconds stopAfter = std::chrono::milliseconds(0)) {
-  std::vector<std::string> args = {launcherPath(), "--headless",  "--no-java",
-                                   "--data-dir",   dataDir,        "--server-url",
-                                   "http://127.0.0.1:9"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  const std::string logPath = dataDir + "launcher.log";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    setenv("KAMBRI_AUDIO", "headless", 1);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  LauncherRun run;
-  if (pid < 0) return run;
-  if (stopAfter.count() > 0) {
-    std::this_thread::sleep_for(stopAfter);
-    kill(pid, SIGTERM);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::ifstream in(logPath);
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  run.output = text.str();
-  return run;
+  return text.str();
+}
+
+// The launcher as a child process: headless, without the Java VM, with the
+// app server pointed at a closed local port, its output in a file.
+class Launcher {
+ public:
+  Launcher(const std::string& dataDir, std::vector<std::string> extra)
+      : logPath_(dataDir + "launcher-" + std::to_string(++runs_) + ".log") {
+    std::ofstream(logPath_).flush();  // exists and is empty before the child starts
+    std::vector<std::string> args = {launcherPath(), "--headless", "--no-java", "--data-dir", dataDir,
+                                     "--server-url", "http://127.0.0.1:9"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      setenv("KAMBRI_AUDIO", "headless", 1);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Launcher() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  std::string output() const { return readText(logPath_); }
+  // Polls the output until it holds `line`; false after `limit`.
+  bool waitFor(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60)) const {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (output().find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void signal(int sig) const { kill(pid_, sig); }
+  LauncherRun wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output()};
+  }
+
+ private:
+  static inline int runs_ = 0;
+  std::string logPath_;
+  pid_t pid_ = -1;
+};
+
+LauncherRun runLauncher(const std::string& dataDir, std::vector<std::string> extra) {
+  return Launcher(dataDir, std::move(extra)).wait();
 }
 
 class LauncherEndToEnd : public savetest::SaveStoreTest {
@@ -123,15 +150,35 @@ TEST_F(LauncherEndToEnd, AReturningPlayersStateIsSavedInTheBackgroundAndFoundAtT
   EXPECT_EQ(file["_coin"], "321");
   EXPECT_EQ(file["_startNum"], "1");
 
-  // Quit by signal this time, with no frame limit: still a background save.
-  LauncherRun second = runLauncher(data_.path(), {}, std::chrono::milliseconds(4000));
-  ASSERT_EQ(second.status, 0) << second.output;
-  EXPECT_NE(second.output.find("signal 15"), std::string::npos) << second.output;
-  EXPECT_NE(second.output.find("on scene \"Main\""), std::string::npos) << second.output;
+  // Again without a frame limit: to the background and back while it
+  // runs, then quit by signal.
+  Launcher second(data_.path(), {});
+  // The feed request fails at once: the boot loading layer has run, and the
+  // home scene enters on the tick that delivers the failure.
+  ASSERT_TRUE(second.waitFor("http false==============")) << second.output();
+  second.signal(SIGUSR1);
+  ASSERT_TRUE(second.waitFor("in the background (SIGUSR1)")) << second.output();
   file = saved();
-  EXPECT_EQ(file["_startNum"], "2");
+  EXPECT_EQ(file["_startNum"], "2") << "written while the game still runs";
   EXPECT_EQ(file["_lifeNum"], "4") << "no second charge";
   EXPECT_EQ(file["_gameEndTime"], "0");
+  EXPECT_EQ(file["_coin"], "321");
+  second.signal(SIGUSR2);
+  ASSERT_TRUE(second.waitFor("in the foreground again (SIGUSR2)")) << second.output();
+  second.signal(SIGTERM);
+  LauncherRun quit = second.wait();
+  ASSERT_EQ(quit.status, 0) << quit.output;
+  EXPECT_NE(quit.output.find("signal 15"), std::string::npos) << quit.output;
+  EXPECT_NE(quit.output.find("on scene \"Main\""), std::string::npos) << quit.output;
+
+  // The third start finds what the second left.
+  LauncherRun third = runLauncher(data_.path(), kToFirstScene);
+  ASSERT_EQ(third.status, 0) << third.output;
+  EXPECT_NE(third.output.find("GET http://127.0.0.1:9/kambri/info.php?2 failed"), std::string::npos)
+      << third.output;
+  file = saved();
+  EXPECT_EQ(file["_startNum"], "3");
+  EXPECT_EQ(file["_lifeNum"], "4");
   EXPECT_EQ(file["_coin"], "321");
 }
 
