@@ -60,7 +60,8 @@ engine::Label* TranslateManager::getLabel(const std::string& text, int size, con
     label = engine::Label::createWithSystemFont(text, "", points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
                                                 engine::TextVAlignment::TOP);
   }
-  label->setColor(colour);
+  // Without any usable font there is no label; callers leave the text out.
+  if (label) label->setColor(colour);
   return label;
 }
 
