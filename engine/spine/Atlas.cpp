@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -27,15 +30,16 @@ bool readInt(pugi::xml_node value, int& out) {
   if (tag == "integer") {
     char* end = nullptr;
     const char* text = value.text().get();
-    long v = std::strtol(text, &end, 10);
-    if (end == text) return false;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     out = static_cast<int>(v);
     return true;
   }
   if (tag == "real") {
-    double v = value.text().as_double(NAN);
-    if (!std::isfinite(v)) return false;
-    out = static_cast<int>(std::lround(v));
+    double v = std::round(value.text().as_double(NAN));
+    if (!std::isfinite(v) || v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
     return true;
   }
   return false;
@@ -80,7 +84,8 @@ std::optional<Atlas> Atlas::parse(std::string_view xml, std::string* error) {
     bool ok = std::string_view(entry.name()) == "dict" && readInt(dictValue(entry, "x"), region.x) &&
               readInt(dictValue(entry, "y"), region.y) && readInt(dictValue(entry, "w"), region.w) &&
               readInt(dictValue(entry, "h"), region.h) && region.w >= 0 && region.h >= 0 &&
-              region.x >= 0 && region.y >= 0;
+              region.x >= 0 && region.y >= 0 && int64_t{region.x} + region.w <= INT_MAX &&
+              int64_t{region.y} + region.h <= INT_MAX;
     if (!ok) {
       log("atlas: region \"%s\" has no usable x, y, w, h; skipped", region.name.c_str());
       continue;

@@ -55,6 +55,12 @@ TEST(SpineAtlas, SkipsBrokenRegionsAndKeepsTheRest) {
                          <key>w</key><integer>-3</integer><key>h</key><integer>4</integer></dict>
     <key>text</key><dict><key>x</key><string>1</string><key>y</key><integer>2</integer>
                          <key>w</key><integer>3</integer><key>h</key><integer>4</integer></dict>
+    <key>edge_past_int</key><dict><key>x</key><integer>2147483647</integer><key>y</key><integer>2</integer>
+                         <key>w</key><integer>3</integer><key>h</key><integer>4</integer></dict>
+    <key>beyond_int</key><dict><key>x</key><integer>1</integer><key>y</key><integer>2</integer>
+                         <key>w</key><integer>3</integer><key>h</key><integer>4294967299</integer></dict>
+    <key>huge_real</key><dict><key>x</key><real>1e300</real><key>y</key><integer>2</integer>
+                         <key>w</key><integer>3</integer><key>h</key><integer>4</integer></dict>
   </dict></dict></plist>)";
   auto atlas = Atlas::parse(xml);
   ASSERT_TRUE(atlas);
