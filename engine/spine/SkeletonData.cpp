@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 
@@ -28,7 +29,9 @@ float number(const Object& o, const char* key, float fallback, std::string_view 
     return fallback;
   }
   double v = it->second.get<double>();
-  return std::isfinite(v) ? static_cast<float>(v) : fallback;
+  // Beyond a float's range the conversion is undefined.
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return fallback;
+  return static_cast<float>(v);
 }
 
 const std::string* string(const Object& o, const char* key) {

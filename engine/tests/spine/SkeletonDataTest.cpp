@@ -133,6 +133,14 @@ TEST(SpineSkeletonData, RefusesFilesItCannotUse) {
   EXPECT_EQ(SkeletonData::parse(testing::kSkeletonJson, *atlas, 0.0f, &error), nullptr) << "zero scale";
 }
 
+TEST(SpineSkeletonData, NumbersTooLargeForAFloatTakeTheirDefaults) {
+  auto atlas = Atlas::parse(testing::kAtlasPlist);
+  auto data = SkeletonData::parse(R"({"bones": [{"name": "root", "x": 1e300, "y": -1e39}]})", *atlas, 1.0f);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->bones()[0].x, 0);
+  EXPECT_EQ(data->bones()[0].y, 0);
+}
+
 TEST(SpineSkeletonData, SkipsUnknownNamesInsideAnimations) {
   auto atlas = Atlas::parse(testing::kAtlasPlist);
   const char* json = R"({
