@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+// More would only be a file's mistake, and the room for them is taken up front.
+constexpr int kMaxParticles = 10000;
 
 Color4F colourOf(const ValueMap& map, const char* key, const Color4F& fallback) {
   const Value& v = valueForKey(map, key);
@@ -73,7 +75,8 @@ ParticleConfig ParticleConfig::fromFile(const std::string& plist, bool* ok) {
     if (c.texturePath.empty())
       log("particles: texture \"%s\" of \"%s\" not found", texture.c_str(), plist.c_str());
   }
-  c.maxParticles = std::max(0, static_cast<int>(num("maxParticles", 50)));
+  float most = num("maxParticles", 50);
+  c.maxParticles = most >= 0 ? static_cast<int>(std::min(most, float(kMaxParticles))) : 0;
   c.duration = num("duration", 1.0f);
   c.emissionRate = num("emissionRate", -1);
   c.life = std::max(0.0f, num("life", 1.0f));
@@ -118,6 +121,7 @@ ParticleSystemQuad::ParticleSystemQuad() : random_(Random::seedValue()) { setAnc
 
 bool ParticleSystemQuad::initWithConfig(const ParticleConfig& config) {
   config_ = config;
+  config_.maxParticles = std::clamp(config_.maxParticles, 0, kMaxParticles);
   if (!config_.texturePath.empty()) texture_ = TextureCache::getInstance().addImage(config_.texturePath);
   if (!texture_) texture_ = builtInDot();
   blend_ = config_.additive ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_NON_PREMULTIPLIED;

@@ -476,6 +476,25 @@ TEST(ParticleConfigTest, ReadsItsPropertyListWithDefaults) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ParticleConfigTest, AnAbsurdParticleCountIsCapped) {
+  auto dir = std::filesystem::temp_directory_path() / ("kambri_particles_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* count : {"1e12", "-5", "nan"}) {
+    SCOPED_TRACE(count);
+    std::ofstream(dir / "huge.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      << "<plist version=\"1.0\"><dict><key>maxParticles</key><real>" << count
+                                      << "</real></dict></plist>";
+    ParticleConfig c = ParticleConfig::fromFile((dir / "huge.plist").string());
+    EXPECT_GE(c.maxParticles, 0);
+    EXPECT_LE(c.maxParticles, 10000);
+    EXPECT_TRUE(ParticleSystemQuad::create((dir / "huge.plist").string()));
+  }
+  ParticleConfig config;
+  config.maxParticles = 2000000000;
+  EXPECT_TRUE(ParticleSystemQuad::createWithConfig(config));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ParticleConfigTest, TextureIsFoundInThePlistsFolderOfAnotherSearchPath) {
   // Authored plists and generated pictures live in different trees.
   auto root =
