@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +155,15 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 // --- Queries --------------------------------------------------------------
+
+std::string FileUtils::getFileExtension(const std::string& path) {
+  size_t dot = path.rfind('.');
+  size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
 
 bool FileUtils::isFileExist(const std::string& path) const { return !resolve(path).empty(); }
 

@@ -62,6 +62,8 @@ class FileUtils {
   bool isFileExist(const std::string& path) const;
   bool isDirectoryExist(const std::string& path) const;
   bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+  // The file name's extension in lower case with its dot (".png"), or "" when it has none.
+  static std::string getFileExtension(const std::string& path);
   // Size in bytes, or -1 when the file is not found.
   long long getFileSize(const std::string& path) const;
 

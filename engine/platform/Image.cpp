@@ -8,25 +8,14 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
-namespace {
-
-std::string lowerExtension(const std::string& path) {
-  size_t dot = path.rfind('.');
-  size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
-
-}  // namespace
 
 Bitmap decodeImage(const Bytes& encoded) { return Bitmap::decode(encoded.data(), encoded.size()); }
 
 bool isSavableImagePath(const std::string& path) {
-  std::string ext = lowerExtension(path);
+  std::string ext = FileUtils::getFileExtension(path);
   return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
@@ -43,7 +32,7 @@ bool saveImage(const Bitmap& picture, const std::string& fullPath) {
   static std::atomic<unsigned> counter{0};
   char tag[48];
   std::snprintf(tag, sizeof tag, ".tmp-%d-%u", static_cast<int>(::getpid()), counter.fetch_add(1));
-  std::string temp = dir + tag + lowerExtension(fullPath);
+  std::string temp = dir + tag + FileUtils::getFileExtension(fullPath);
   if (!picture.save(temp)) {
     ::unlink(temp.c_str());
     return false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -30,15 +31,6 @@ Bitmap fromSurface(SDL_Surface* surface) {
   return result;
 }
 
-std::string lowerExtension(const std::string& path) {
-  size_t dot = path.rfind('.');
-  size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
-
 }  // namespace
 
 Bitmap Bitmap::load(const std::string& path) {
@@ -57,7 +49,7 @@ Bitmap Bitmap::decode(const void* data, size_t size) {
 
 bool Bitmap::save(const std::string& path) const {
   if (empty()) return false;
-  std::string ext = lowerExtension(path);
+  std::string ext = FileUtils::getFileExtension(path);
   bool png = ext == ".png";
   bool jpeg = ext == ".jpg" || ext == ".jpeg";
   if (!png && !jpeg) {
