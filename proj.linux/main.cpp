@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "AppMain.h"
-#include "DataManager.h"
+#include "core/DataManager.h"
 #include "DesktopJava.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"

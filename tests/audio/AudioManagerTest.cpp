@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "AudioManager.h"
+#include "core/AudioManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/platform/FileUtils.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "BlocksManager.h"
-#include "BoardRandom.h"
-#include "FrameManager.h"
+#include "board/BlocksManager.h"
+#include "board/BoardRandom.h"
+#include "board/FrameManager.h"
 #include "LevelSource.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "BlocksManager.h"
-#include "BoardRandom.h"
-#include "FrameManager.h"
+#include "board/BlocksManager.h"
+#include "board/BoardRandom.h"
+#include "board/FrameManager.h"
 #include "LevelSource.h"
 
 inline void PrintTo(const BlockStruct& cell, std::ostream* out) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CharaBase.h"
+#include "characters/CharaBase.h"
 #include "CharacterFixture.h"
-#include "Sheep.h"
+#include "characters/Sheep.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Actions.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "CharacterFixture.h"
-#include "Enemy.h"
-#include "Rabit.h"
-#include "Sheep.h"
+#include "characters/Enemy.h"
+#include "characters/Rabit.h"
+#include "characters/Sheep.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"

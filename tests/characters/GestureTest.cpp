@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EventListenerGesture.h"
+#include "characters/EventListenerGesture.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "PostProcess.h"
+#include "characters/PostProcess.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Bitmap.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "CharaButton.h"
+#include "characters/CharaButton.h"
 #include "CharacterFixture.h"
-#include "Enemy.h"
-#include "Rabit.h"
-#include "Sheep.h"
+#include "characters/Enemy.h"
+#include "characters/Rabit.h"
+#include "characters/Sheep.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Action.h"
 #include "engine/render/SpriteFrameCache.h"

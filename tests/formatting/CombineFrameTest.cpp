@@ -2,7 +2,7 @@
 // offscreen GL renderer.
 
 #include "RenderFixture.h"
-#include "Utils.h"
+#include "core/Utils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <ctime>
 
-#include "Utils.h"
+#include "core/Utils.h"
 #include "engine/platform/Clock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "NativeCodeLauncher.h"
+#include "core/NativeCodeLauncher.h"
 #include "StoreJvmFixture.h"
 #include "engine/base/Log.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ActivityClass.h"
-#include "NativeCodeLauncher.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/jni/JniHelper.h"
 #include "engine/scene/Director.h"

@@ -6,7 +6,7 @@
 
 #include "ActivityClass.h"
 #include "AppActivityNatives.h"
-#include "NativeCodeLauncher.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/platform/jni/JavaVm.h"
 #include "engine/platform/jni/JniHelper.h"
 

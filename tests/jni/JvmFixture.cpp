@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "AppActivityNatives.h"
-#include "DataManager.h"
-#include "NativeCodeLauncher.h"
+#include "core/DataManager.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"

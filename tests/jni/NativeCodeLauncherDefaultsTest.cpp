@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "NativeCodeLauncher.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/jni/JniHelper.h"

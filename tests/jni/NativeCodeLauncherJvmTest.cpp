@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "JvmFixture.h"
-#include "DataManager.h"
-#include "NativeCodeLauncher.h"
+#include "core/DataManager.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/platform/jni/JniHelper.h"
 

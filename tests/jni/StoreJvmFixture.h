@@ -4,7 +4,7 @@
 
 #include "JvmFixture.h"
 #include "SaveStoreFixture.h"
-#include "TranslateManager.h"
+#include "core/TranslateManager.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/platform/jni/JniHelper.h"
 

@@ -1,7 +1,7 @@
 // Localisation: which string file is read, lookups and the locale code.
 
 #include "SaveStoreFixture.h"
-#include "TranslateManager.h"
+#include "core/TranslateManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Label.h"
 

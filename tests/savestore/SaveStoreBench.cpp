@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "DataManager.h"
+#include "core/DataManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 

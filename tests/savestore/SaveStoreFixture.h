@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
+#include "core/DataManager.h"
 #include "DbKeys.h"
 #include "PageCipher.h"
 #include "engine/platform/Clock.h"

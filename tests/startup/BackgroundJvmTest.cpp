@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "AppDelegate.h"
+#include "core/AppDelegate.h"
 #include "StoreJvmFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "Main.h"
-#include "Opening.h"
+#include "core/AppDelegate.h"
+#include "home/Main.h"
+#include "home/Opening.h"
 #include "SaveStoreFixture.h"
-#include "Splash.h"
+#include "core/Splash.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"

@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "InitLoading.h"
-#include "Sheep.h"
+#include "core/InitLoading.h"
+#include "characters/Sheep.h"
 #include "StartupFixture.h"
-#include "ZarnAdManager.h"
+#include "home/ZarnAdManager.h"
 #include "engine/base/LogCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/EventDispatcher.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Header.h"
+#include "ui/Header.h"
 #include "UiFixture.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Label.h"

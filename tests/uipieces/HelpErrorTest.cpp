@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "Error.h"
-#include "Help.h"
+#include "ui/Error.h"
+#include "ui/Help.h"
 #include "UiFixture.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"

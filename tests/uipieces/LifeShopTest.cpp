@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Header.h"
-#include "ItemButtonHost.h"
-#include "Modal.h"
+#include "ui/Header.h"
+#include "ui/ItemButtonHost.h"
+#include "ui/Modal.h"
 #include "UiFixture.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"

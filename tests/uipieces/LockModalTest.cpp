@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Lock.h"
-#include "Modal.h"
+#include "ui/Lock.h"
+#include "ui/Modal.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 

@@ -11,13 +11,13 @@
 #include <functional>
 #include <string>
 
-#include "DataManager.h"
-#include "Error.h"
-#include "Header.h"
-#include "Help.h"
-#include "Modal.h"
+#include "core/DataManager.h"
+#include "ui/Error.h"
+#include "ui/Header.h"
+#include "ui/Help.h"
+#include "ui/Modal.h"
 #include "SaveStoreFixture.h"
-#include "TranslateManager.h"
+#include "core/TranslateManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"

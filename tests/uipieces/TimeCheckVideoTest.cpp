@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "DataManager.h"
-#include "DeviceTimeChecker.h"
-#include "Header.h"
+#include "core/DataManager.h"
+#include "core/DeviceTimeChecker.h"
+#include "ui/Header.h"
 #include "HttpTestSupport.h"
 #include "JvmFixture.h"
-#include "Lock.h"
-#include "Modal.h"
-#include "NativeCodeLauncher.h"
+#include "ui/Lock.h"
+#include "ui/Modal.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Clock.h"

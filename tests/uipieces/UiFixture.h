@@ -12,7 +12,7 @@
 #include <string>
 
 #include "SaveStoreFixture.h"
-#include "TranslateManager.h"
+#include "core/TranslateManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
@@ -123,7 +123,7 @@ class UiTest : public savetest::SaveStoreTest {
 
 #include <vector>
 
-#include "Header.h"
+#include "ui/Header.h"
 #include "engine/render/Label.h"
 
 namespace uitest {

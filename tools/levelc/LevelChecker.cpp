@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "BlocksManager.h"
-#include "FrameManager.h"
+#include "board/BlocksManager.h"
+#include "board/FrameManager.h"
 
 namespace levelc {
 

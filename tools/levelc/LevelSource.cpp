@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "FrameManager.h"
+#include "board/FrameManager.h"
 
 namespace levelc {
 

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "BlockStruct.h"
+#include "board/BlockStruct.h"
 
 namespace levelc {
 

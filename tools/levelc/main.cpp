@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameManager.h"
+#include "board/FrameManager.h"
 #include "LevelChecker.h"
 #include "LevelSource.h"
 

@@ -4,7 +4,7 @@
 
 #include "ActivityClass.h"
 #include "AppMain.h"
-#include "NativeCodeLauncher.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/base/Log.h"
 #include "engine/platform/jni/JniHelper.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "AppDelegate.h"
+#include "core/AppDelegate.h"
 #include "engine/base/Log.h"
 
 namespace {

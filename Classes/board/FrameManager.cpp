@@ -1,0 +1,458 @@
+#include "board/FrameManager.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/BlocksManager.h"
+#include "board/BoardRandom.h"
+#include "DbKeys.h"
+#include "PageCipher.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+FrameManager* instance = nullptr;
+
+constexpr const char* kNoBars = "0_0_0_0";
+
+bool validCell(int cell) { return cell >= 0 && cell < FrameManager::kCells; }
+
+// Part index of a side in "up_right_down_left"; -1 for no side.
+int sidePart(MovePosition side) {
+  switch (side) {
+    case MovePositionUp:
+      return 0;
+    case MovePositionRight:
+      return 1;
+    case MovePositionDown:
+      return 2;
+    case MovePositionLeft:
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+std::vector<std::string> splitParts(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t at = text.find('_', start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+FrameManager* FrameManager::getInstance() {
+  if (!instance) instance = new FrameManager();
+  return instance;
+}
+
+void FrameManager::destroyInstance() {
+  delete instance;
+  instance = nullptr;
+}
+
+FrameManager::FrameManager() {
+  resetLevel();
+  countStageFiles();
+}
+
+void FrameManager::resetLevel() {
+  vConditionsColor.clear();
+  vConditionsNum.clear();
+  moonExits.assign(kCells, false);
+  stopBars.assign(kCells, kNoBars);
+  maxTile = 3;
+  maxTurn = 20;
+  blocks.clear();
+  warps.fill(-1);
+}
+
+// ============================================================================
+// Goals, moon exits, warps
+// ============================================================================
+
+int FrameManager::getVConditionsColor(int i) const {
+  return i >= 0 && i < static_cast<int>(vConditionsColor.size()) ? vConditionsColor[i] : -1;
+}
+
+int FrameManager::getVConditionsNum(int i) const {
+  return i >= 0 && i < static_cast<int>(vConditionsNum.size()) ? vConditionsNum[i] : -1;
+}
+
+namespace {
+
+void setGoalEntry(std::vector<int>& list, int i, int value) {
+  const bool exists = i >= 0 && i < static_cast<int>(list.size());
+  if (value < 0 && exists) {
+    list.erase(list.begin() + i);
+  } else if (exists) {
+    list[i] = value;
+  } else {
+    list.push_back(value);
+  }
+}
+
+}  // namespace
+
+void FrameManager::setVConditionsColor(int i, int value) { setGoalEntry(vConditionsColor, i, value); }
+
+void FrameManager::setVConditionsNum(int i, int value) { setGoalEntry(vConditionsNum, i, value); }
+
+bool FrameManager::getMoonExit(int cell) const {
+  return validCell(cell) && cell < static_cast<int>(moonExits.size()) && moonExits[cell];
+}
+
+void FrameManager::setMoonExit(int cell, bool on) {
+  if (validCell(cell) && cell < static_cast<int>(moonExits.size())) moonExits[cell] = on;
+}
+
+int FrameManager::getWarp(int cell) const { return validCell(cell) ? warps[cell] : -1; }
+
+void FrameManager::setWarp(int cell, int target) {
+  if (validCell(cell)) warps[cell] = target;
+}
+
+bool FrameManager::isWarpExit(int cell) const {
+  return std::find(warps.begin(), warps.end(), cell) != warps.end() && cell >= 0;
+}
+
+// ============================================================================
+// Stop bars
+// ============================================================================
+
+std::string FrameManager::getStopBar(int cell) const {
+  return validCell(cell) && cell < static_cast<int>(stopBars.size()) ? stopBars[cell] : kNoBars;
+}
+
+bool FrameManager::isVisibleStopBar(int cell, MovePosition side) const {
+  const int part = sidePart(side);
+  if (part < 0 || !validCell(cell) || cell >= static_cast<int>(stopBars.size())) return false;
+  // A damaged string with fewer parts has no bar on the missing sides.
+  const std::vector<std::string> parts = splitParts(stopBars[cell]);
+  return part < static_cast<int>(parts.size()) && parts[part] == "1";
+}
+
+void FrameManager::setStopBar(int cell, MovePosition side, bool on) {
+  if (!validCell(cell) || cell >= static_cast<int>(stopBars.size())) return;
+  const int part = sidePart(side);
+  if (part < 0) return;
+  std::vector<std::string> parts = splitParts(stopBars[cell]);
+  while (parts.size() < 4) parts.push_back("0");
+  parts[part] = std::string(1, on ? '1' : '0');
+  std::string joined;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) joined += '_';
+    joined += parts[i];
+  }
+  stopBars[cell] = joined;
+}
+
+bool FrameManager::canMoveStopBar(int a, int b) const {
+  BlocksManager* model = BlocksManager::getInstance();
+  auto blocks = [&](int cell, int other) {
+    if (!validCell(cell)) return false;
+    const std::vector<int> n = model->getGridNo(cell, true);
+    // getGridNo slots: right 0, left 1, up 2, down 3.
+    const std::pair<MovePosition, int> sides[4] = {{MovePositionUp, n[2]},
+                                                   {MovePositionRight, n[0]},
+                                                   {MovePositionDown, n[3]},
+                                                   {MovePositionLeft, n[1]}};
+    for (auto [side, neighbour] : sides)
+      if (isVisibleStopBar(cell, side) && neighbour == other) return true;
+    return false;
+  };
+  return !blocks(a, b) && !blocks(b, a);
+}
+
+// ============================================================================
+// Files
+// ============================================================================
+
+namespace {
+
+std::string numbered(const char* pattern, int level) {
+  char name[64];
+  std::snprintf(name, sizeof name, pattern, level);
+  return name;
+}
+
+// Numbers as level files hold them: leading white space, an optional sign and
+// decimal digits; whatever follows is ignored and no number at all reads 0.
+int readNumber(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  long long value = 0;
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+    value = value * 10 + (text[at] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
+
+}  // namespace
+
+void FrameManager::countStageFiles() {
+  int count = 0;
+  while (count < 9999) {
+    const std::string path = files().fullPathForFilename(numbered("data/s%04d.dat", count + 1));
+    if (path.empty() || !files().isFileExist(path)) break;
+    ++count;
+  }
+  maxStageFile = count;
+}
+
+int FrameManager::getMaxStageFile() {
+  if (maxStageFile < 1) countStageFiles();
+  return maxStageFile;
+}
+
+std::string FrameManager::getDbName(int level) {
+  const std::string name = numbered("s%04d.dat", level);
+  const std::string copy = files().getWritablePath() + name;
+  if (files().isFileExist(copy)) files().removeFile(copy);
+  files().writeDataToFile(files().getDataFromFile("data/" + name), copy);
+  return name;
+}
+
+std::string FrameManager::getDebugDbName(int level) {
+  return files().getWritablePath() + numbered("s%04d.sqlite", level);
+}
+
+std::vector<int> FrameManager::getDebugAreas() {
+  const std::string folder = files().getWritablePath();
+  files().addSearchPath(folder);
+  std::vector<int> areas;
+  for (const std::string& name : files().listDirectory(folder)) {
+    if (name.size() != 12 || name[0] != 's' || name.compare(5, 7, ".sqlite") != 0) continue;
+    areas.push_back(readNumber(name.substr(1, 4)));
+  }
+  return areas;
+}
+
+int FrameManager::getMaxArea() {
+  const std::vector<int> areas = getDebugAreas();
+  int highest = 0;
+  for (int n : areas) highest = std::max(highest, n);
+  return highest;
+}
+
+int FrameManager::getNextArea() {
+  std::vector<int> areas = getDebugAreas();
+  if (areas.empty()) return 1;
+  std::sort(areas.begin(), areas.end());
+  const int highest = areas.back();
+  for (int i = 1; i <= highest; ++i)
+    if (i > static_cast<int>(areas.size()) || areas[i - 1] != i) return i;
+  return highest + 1;
+}
+
+bool FrameManager::existsAreaFile(int level) {
+  const std::vector<int> areas = getDebugAreas();
+  return std::find(areas.begin(), areas.end(), level) != areas.end();
+}
+
+// ============================================================================
+// Database
+// ============================================================================
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "PRAGMA foreign_keys=OFF;"
+    "BEGIN TRANSACTION;"
+    "CREATE TABLE frames (key TEXT NOT NULL, value TEXT NOT NULL);"
+    "COMMIT;";
+
+// Opens a connection keyed with the level key; nothing when the open fails.
+sqlite3* openLevelDatabase(const std::string& path) {
+  kambri::cipher::registerCipherVfs();
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  const std::string_view key = kambri::levelDbKey();
+  sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  return db;
+}
+
+bool isTableName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+bool createLevelDatabase(const std::string& path) {
+  sqlite3* db = openLevelDatabase(path);
+  if (!db) return false;
+  const bool made = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return made;
+}
+
+}  // namespace
+
+std::string FrameManager::getSqliteValue(const std::string& key, const std::string& defaultValue,
+                                         const std::string& table) {
+  // The table name is part of the statement text, so only plain names pass.
+  if (!database || !isTableName(table)) return "";
+  const std::string sql = "SELECT value FROM " + table + " WHERE key=?";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return "";
+  }
+  sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::string result;
+  const int step = sqlite3_step(statement);
+  if (step == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    result = text ? reinterpret_cast<const char*>(text) : defaultValue;
+  } else if (step == SQLITE_DONE) {
+    result = defaultValue;
+  }
+  sqlite3_finalize(statement);
+  return result;
+}
+
+void FrameManager::load(const std::string& path, bool random) {
+  engine::log("load path %s", path.c_str());
+  sqlite3* db = openLevelDatabase(path);
+  if (!db) {
+    engine::log("database open error %s", path.c_str());
+    return;
+  }
+  database = db;
+  blocks.clear();
+  auto number = [&](const std::string& key, const char* fallback) {
+    return readNumber(getSqliteValue(key, fallback, "frames"));
+  };
+
+  // An empty or unreadable file reads every number as 0; a colour count
+  // outside 3-7 would divide by zero or make the clean-up endless.
+  const int colours = number("_maxTile", "3");
+  maxTile = std::clamp(colours, kMinColors, kMaxColors);
+  if (maxTile != colours) engine::log("colour count %d of %s read as %d", colours, path.c_str(), maxTile);
+  maxTurn = number("_maxTurn", "20");
+
+  vConditionsColor.clear();
+  vConditionsNum.clear();
+  for (int i = 0; i < 2; ++i) {
+    vConditionsColor.push_back(number(numbered("_vConditionsColor_%d", i), i == 0 ? "0" : "-1"));
+    vConditionsNum.push_back(number(numbered("_vConditionsNum_%d", i), i == 0 ? "20" : "-1"));
+  }
+
+  moonExits.clear();
+  stopBars.clear();
+  for (int cell = 0; cell < kCells; ++cell) {
+    int kind = number(numbered("block_%d_color", cell), "");
+    int type = number(numbered("block_%d_type", cell), "");
+    int stage = number(numbered("block_%d_stage", cell), "");
+    if (kind == 8 && random) kind = static_cast<int>(BoardRandom::below(maxTile));
+    if (type < 0) {
+      kind = -1;
+      type = -1;
+      stage = 0;
+    }
+    blocks.push_back(BlockStruct{cell, kind, type, stage});
+    moonExits.push_back(number(numbered("_moonExit_%d", cell), "") != 0);
+    stopBars.push_back(getSqliteValue(numbered("stopBars_%d", cell), kNoBars, "frames"));
+    warps[cell] = number(numbered("_warp_%d", cell), "-1");
+  }
+  sqlite3_close(db);
+  database = nullptr;
+}
+
+std::vector<keyValue> FrameManager::getSaveData(int level) const {
+  std::vector<keyValue> rows;
+  for (const BlockStruct& cell : blocks) {
+    rows.push_back({numbered("block_%d_color", cell.grid), std::to_string(cell.color)});
+    rows.push_back({numbered("block_%d_type", cell.grid), std::to_string(cell.type)});
+    rows.push_back({numbered("block_%d_stage", cell.grid), std::to_string(cell.stage)});
+  }
+  for (int cell = 0; cell < kCells; ++cell) {
+    rows.push_back({numbered("_moonExit_%d", cell), getMoonExit(cell) ? "1" : "0"});
+    rows.push_back({numbered("stopBars_%d", cell), getStopBar(cell)});
+    rows.push_back({numbered("_warp_%d", cell), std::to_string(getWarp(cell))});
+  }
+  rows.push_back({"_maxTile", std::to_string(maxTile)});
+  rows.push_back({"_maxTurn", std::to_string(maxTurn)});
+  for (int i = 0; i < 2; ++i) {
+    rows.push_back({numbered("_vConditionsColor_%d", i), std::to_string(getVConditionsColor(i))});
+    rows.push_back({numbered("_vConditionsNum_%d", i), std::to_string(getVConditionsNum(i))});
+  }
+  return rows;
+}
+
+void FrameManager::makeEncryptDatabase(int level) {
+  const std::string path = getDebugDbName(level);
+  if (files().isFileExist(path)) return;
+  createLevelDatabase(path);
+}
+
+void FrameManager::save(int level) {
+  if (!existsAreaFile(level)) makeEncryptDatabase(level);
+  writeRows(getDebugDbName(level));
+}
+
+bool FrameManager::saveTo(const std::string& path) {
+  if (!files().isFileExist(path) && !createLevelDatabase(path)) return false;
+  return writeRows(path);
+}
+
+// One transaction: each key updated in place, or inserted when it has no row.
+bool FrameManager::writeRows(const std::string& path) {
+  const std::vector<keyValue> rows = getSaveData(0);
+  sqlite3* db = openLevelDatabase(path);
+  if (!db) return false;
+  bool written = sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_stmt* update = nullptr;
+  if (sqlite3_prepare_v2(db, "UPDATE frames set value = ? where key = ?", -1, &update, nullptr) ==
+      SQLITE_OK) {
+    for (const keyValue& row : rows) {
+      sqlite3_bind_text(update, 1, row.value.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(update, 2, row.key.c_str(), -1, SQLITE_TRANSIENT);
+      const int step = sqlite3_step(update);
+      if (step == SQLITE_DONE && sqlite3_changes(db) == 0) {
+        sqlite3_stmt* insert = nullptr;
+        if (sqlite3_prepare_v2(db, "INSERT INTO frames (key,value) VALUES (?,?)", -1, &insert, nullptr) ==
+            SQLITE_OK) {
+          sqlite3_bind_text(insert, 1, row.key.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(insert, 2, row.value.c_str(), -1, SQLITE_TRANSIENT);
+          if (sqlite3_step(insert) != SQLITE_DONE) written = false;
+          sqlite3_reset(insert);
+        } else {
+          written = false;
+        }
+        sqlite3_finalize(insert);
+      } else if (step != SQLITE_DONE) {
+        written = false;
+      }
+      sqlite3_reset(update);
+    }
+  } else {
+    written = false;
+  }
+  sqlite3_finalize(update);
+  if (sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) != SQLITE_OK) written = false;
+  sqlite3_close(db);
+  return written;
+}

@@ -1,0 +1,136 @@
+#include "characters/Rabit.h"
+
+#include <cstdio>
+
+#include "core/AudioManager.h"
+#include "characters/CharaButton.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTallCostume = 15;
+constexpr float kMixSeconds = 0.1f;
+constexpr float kBalloonSeconds = 2.0f;
+
+std::string numbered(const char* pattern, int n) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, pattern, n);
+  return buf;
+}
+
+// Grows to 1.1 and back, 0.3 s each way.
+FiniteTimeAction* pulse() {
+  return Sequence::create(EaseInOut::create(ScaleTo::create(0.3f, 1.1f), 3),
+                          EaseInOut::create(ScaleTo::create(0.3f, 1.0f), 3));
+}
+
+}  // namespace
+
+const std::vector<std::string> Rabit::NAMES = {"idle_0",  "idle_1",  "idle_2", "idle_3",   "tap_0",
+                                               "walk_0",  "walk_1",  "walk_2", "lose_0",   "battle_0",
+                                               "battle_1", "battle_2", "battle_3"};
+
+std::string Rabit::skeletonFile(int costume) { return numbered("spine/talk_usa_%02d.json", costume); }
+std::string Rabit::atlasFile(int costume) { return numbered("spine/talk_usa_%02d.atlas", costume); }
+
+Rabit* Rabit::create(int costume, float scale) { return createRef<Rabit>(costume, scale); }
+
+bool Rabit::init(int costume, float scale) {
+  if (!initWithFiles(skeletonFile(costume), atlasFile(costume), scale)) return false;
+  _charaNumber = costume;
+  return true;
+}
+
+void Rabit::onEnter() {
+  CharaBase::onEnter();
+  for (const auto& from : NAMES)
+    for (const auto& to : NAMES)
+      if (from != to) setMix(from, to, kMixSeconds);
+  setCompleteListener([this](int, const std::string&) { startAnimation(); });
+}
+
+void Rabit::startAnimation() {
+  switch (_state) {
+    case Battle:
+      setAnimation(0, numbered("battle_%d", static_cast<int>(engine::arc4random() % 4)), false);
+      break;
+    case Walk:
+      setAnimation(0, numbered("walk_%d", static_cast<int>(engine::arc4random() % 3)), false);
+      break;
+    case Idle:
+      setAnimation(0, numbered("idle_%d", static_cast<int>(engine::arc4random() % 4)), false);
+      break;
+    case Lose:
+      break;
+  }
+}
+
+void Rabit::move() {
+  float y = getRandomPoint().y;
+  float x = engine::arc4random() % 2 == 1 ? Director::getInstance()->getVisibleSize().width + 200 : -200.0f;
+  setPosition(x, y);
+  move2(true);
+  _walking = true;
+  setBtn(true);
+}
+
+void Rabit::setBtn(bool homeVariant) {
+  Size area(100, 100);
+  Vec2 position(0, 50);
+  if (!homeVariant) {
+    area = Size(300, 300);
+    position = Vec2(0, 100);
+    clearCompleteListener();
+    setAnimation(0, "idle_0", true);
+  } else if (_charaNumber == kTallCostume) {
+    position = Vec2(0, 100);
+  }
+  CharaButton::attach(this, area, position, [this, homeVariant] {
+    AudioManager::getInstance()->playSE("se/usa_tap.mp3", 3, false);
+    if (homeVariant)
+      tap();
+    else
+      collectionTap();
+  });
+}
+
+void Rabit::tap() {
+  _state = Idle;
+  stopActionByTag(kBehaviourTag);
+  setAnimation(0, "tap_0", false);
+  runBehaviour(Sequence::create(pulse(), DelayTime::create(2.0f), CallFunc::create([this] { move2(false); })));
+  if (auto* balloon = Sprite::createWithSpriteFrameName("chara_balloon_0.png")) {
+    balloon->setPosition(0, 150);
+    addChild(balloon);
+    balloon->runAction(Sequence::create(DelayTime::create(kBalloonSeconds), RemoveSelf::create()));
+  }
+}
+
+void Rabit::collectionTap() {
+  clearCompleteListener();
+  setAnimation(0, NAMES[static_cast<size_t>(_collectionCursor)], true);
+  setScale(1.2f);
+  runAction(ScaleTo::create(0.2f, 1.0f));
+  _collectionCursor = (_collectionCursor + 1) % static_cast<int>(NAMES.size());
+}
+
+void Rabit::areaOpen() {
+  _state = Idle;
+  stopActionByTag(kBehaviourTag);
+  setAnimation(0, "tap_0", false);
+  runBehaviour(pulse());
+  clearCompleteListener();
+}
+
+void Rabit::win() { setAnimation(0, "tap_0", true); }
+
+void Rabit::stay() {
+  setState(Idle);
+  setAnimation(0, "idle_0", false);
+}
