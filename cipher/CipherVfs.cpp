@@ -5,8 +5,6 @@
 // A journal finds the key of its database through the registry below, keyed
 // by the database file name pointer that SQLite hands to both opens.
 
-#include "PageCipher.h"
-
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -16,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "PageCipher.h"
 
 namespace kambri::cipher {
 namespace {
@@ -41,7 +41,7 @@ enum class Kind { Main, Journal };
 struct JournalTrack {
   sqlite3_int64 pgnoOffset = -1;  // offset of the last 4-byte page number
   std::uint32_t pgno = 0;
-  sqlite3_int64 imageEnd = -1;    // end of the last page image (its checksum follows)
+  sqlite3_int64 imageEnd = -1;  // end of the last page image (its checksum follows)
 
   void onFourBytes(sqlite3_int64 off, const std::uint8_t* b) {
     if (off == imageEnd) {  // the record's checksum
@@ -331,10 +331,25 @@ int xFetch(sqlite3_file*, sqlite3_int64, int, void** pp) {
 int xUnfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
 const sqlite3_io_methods gMethods = {
-    3,           xClose,        xRead,      xWrite,      xTruncate,   xSync,
-    xFileSize,   xLock,         xUnlock,    xCheckReservedLock,       xFileControl,
-    xSectorSize, xDeviceCharacteristics,    xShmMap,     xShmLock,    xShmBarrier,
-    xShmUnmap,   xFetch,        xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 // ---------------------------------------------------------------------------
@@ -388,7 +403,9 @@ int vFullPathname(sqlite3_vfs* v, const char* name, int n, char* out) {
 }
 void* vDlOpen(sqlite3_vfs* v, const char* name) { return realVfs(v)->xDlOpen(realVfs(v), name); }
 void vDlError(sqlite3_vfs* v, int n, char* msg) { realVfs(v)->xDlError(realVfs(v), n, msg); }
-void (*vDlSym(sqlite3_vfs* v, void* h, const char* sym))(void) { return realVfs(v)->xDlSym(realVfs(v), h, sym); }
+void (*vDlSym(sqlite3_vfs* v, void* h, const char* sym))(void) {
+  return realVfs(v)->xDlSym(realVfs(v), h, sym);
+}
 void vDlClose(sqlite3_vfs* v, void* h) { realVfs(v)->xDlClose(realVfs(v), h); }
 int vRandomness(sqlite3_vfs* v, int n, char* out) { return realVfs(v)->xRandomness(realVfs(v), n, out); }
 int vSleep(sqlite3_vfs* v, int us) { return realVfs(v)->xSleep(realVfs(v), us); }

@@ -11,9 +11,9 @@
 namespace kambri::cipher {
 namespace {
 
-constexpr std::uint8_t kPadding[32] = {
-    0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E, 0x56, 0xFF, 0xFA, 0x01, 0x08,
-    0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68, 0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
+constexpr std::uint8_t kPadding[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E,
+                                       0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
+                                       0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
 
 constexpr char kMagic[16] = "SQLite format 3";  // with its NUL: 16 bytes
 
@@ -178,8 +178,8 @@ Page1Probe probePage1(const Key& key, const std::uint8_t first32[32]) {
     }
   }
   // A legacy file may look like a clear header by chance; try that mode too.
-  if (!probe.matches && cbc(false, pk, iv, first32, plain, 32) &&
-      std::memcmp(plain, kMagic, 16) == 0 && validPageSizeField(plain + 16)) {
+  if (!probe.matches && cbc(false, pk, iv, first32, plain, 32) && std::memcmp(plain, kMagic, 16) == 0 &&
+      validPageSizeField(plain + 16)) {
     probe.matches = true;
     probe.mode = Page1Mode::Legacy;
     probe.pageSize = pageSizeField(plain + 16);

@@ -70,7 +70,7 @@ bool decryptPage(const Key& key, std::uint32_t pgno, const std::uint8_t* in, std
 struct Page1Probe {
   bool matches = false;  // the key opens this file
   Page1Mode mode = Page1Mode::HeaderPlain;
-  int pageSize = 0;      // the file's page size when it matches
+  int pageSize = 0;  // the file's page size when it matches
 };
 Page1Probe probePage1(const Key& key, const std::uint8_t first32[32]);
 

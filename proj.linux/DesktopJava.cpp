@@ -72,7 +72,8 @@ bool startDesktopJava(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--no-java") {
-      engine::logTag("launcher", "running without Java (--no-java): the activity's services take their defaults");
+      engine::logTag("launcher",
+                     "running without Java (--no-java): the activity's services take their defaults");
       return false;
     }
     const std::string prefix = "--java-option=";

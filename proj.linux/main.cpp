@@ -32,8 +32,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,8 +41,8 @@
 #include <vector>
 
 #include "AppMain.h"
-#include "core/DataManager.h"
 #include "DesktopJava.h"
+#include "core/DataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/BlocksManager.h"
-#include "board/BoardRandom.h"
 #include "DbKeys.h"
 #include "PageCipher.h"
+#include "board/BlocksManager.h"
+#include "board/BoardRandom.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 

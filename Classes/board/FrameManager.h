@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "board/BlockStruct.h"
-#include "core/KeyValue.h"
 #include "board/MovePosition.h"
+#include "core/KeyValue.h"
 
 struct sqlite3;
 

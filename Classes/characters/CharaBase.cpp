@@ -45,9 +45,10 @@ void CharaBase::randomWalk(std::function<void()> then) {
   Vec2 target = getRandomPoint();
   bool mirrored = getPositionX() < target.x;
   float seconds = static_cast<float>(r % 5 + 5);
-  auto* walk = Sequence::create(FlipX::create(mirrored), MoveTo::create(seconds, target), CallFunc::create([then] {
-                                  if (then) then();
-                                }));
+  auto* walk =
+      Sequence::create(FlipX::create(mirrored), MoveTo::create(seconds, target), CallFunc::create([then] {
+                         if (then) then();
+                       }));
   runBehaviour(walk);
 }
 

@@ -6,7 +6,8 @@
 
 using namespace engine;
 
-void CharaButton::attach(Node* character, const Size& hitArea, const Vec2& position, std::function<void()> onTap) {
+void CharaButton::attach(Node* character, const Size& hitArea, const Vec2& position,
+                         std::function<void()> onTap) {
   auto* image = Sprite::create();
   image->setTextureRect(Rect(0, 0, hitArea.width, hitArea.height));
   image->setColor(Color3B(128, 128, 128));

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/AudioManager.h"
 #include "characters/CharaButton.h"
+#include "core/AudioManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Actions.h"

@@ -13,7 +13,8 @@ bool PostProcess::init(const std::string& vertexFile, const std::string& fragmen
   if (!Layer::init()) return false;
   _program = GLProgram::createWithFilenames(vertexFile, fragmentFile);
   if (!_program) {
-    log("PostProcess: shader program from %s and %s could not be made", vertexFile.c_str(), fragmentFile.c_str());
+    log("PostProcess: shader program from %s and %s could not be made", vertexFile.c_str(),
+        fragmentFile.c_str());
     return false;
   }
   _programState = GLProgramState::getOrCreateWithGLProgram(_program.get());
@@ -29,8 +30,8 @@ bool PostProcess::init(const std::string& vertexFile, const std::string& fragmen
   }
   Texture2D* texture = _renderTexture->getTexture();
   _sprite = Sprite::createWithTexture(texture);
-  _sprite->setTextureRect(Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                               static_cast<float>(texture->getPixelsHigh())));
+  _sprite->setTextureRect(
+      Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())));
   _sprite->setAnchorPoint(Vec2::ZERO);
   _sprite->setPosition(Vec2::ZERO);
   // Render targets hold their bottom row first.

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/AudioManager.h"
 #include "characters/CharaButton.h"
+#include "core/AudioManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -32,8 +32,8 @@ FiniteTimeAction* pulse() {
 
 }  // namespace
 
-const std::vector<std::string> Rabit::NAMES = {"idle_0",  "idle_1",  "idle_2", "idle_3",   "tap_0",
-                                               "walk_0",  "walk_1",  "walk_2", "lose_0",   "battle_0",
+const std::vector<std::string> Rabit::NAMES = {"idle_0",   "idle_1",   "idle_2",  "idle_3", "tap_0",
+                                               "walk_0",   "walk_1",   "walk_2",  "lose_0", "battle_0",
                                                "battle_1", "battle_2", "battle_3"};
 
 std::string Rabit::skeletonFile(int costume) { return numbered("spine/talk_usa_%02d.json", costume); }
@@ -104,7 +104,8 @@ void Rabit::tap() {
   _state = Idle;
   stopActionByTag(kBehaviourTag);
   setAnimation(0, "tap_0", false);
-  runBehaviour(Sequence::create(pulse(), DelayTime::create(2.0f), CallFunc::create([this] { move2(false); })));
+  runBehaviour(
+      Sequence::create(pulse(), DelayTime::create(2.0f), CallFunc::create([this] { move2(false); })));
   if (auto* balloon = Sprite::createWithSpriteFrameName("chara_balloon_0.png")) {
     balloon->setPosition(0, 150);
     addChild(balloon);

@@ -27,7 +27,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   engine::Director* director = engine::Director::getInstance();
   if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Kambri"));
   director->setAnimationInterval(1.0 / 60);
-  director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NO_BORDER);
+  director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                     engine::ResolutionPolicy::NO_BORDER);
 
   for (const char* path : kLaunchSounds) AudioManager::getInstance()->preloadEffect(path);
 

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "DbKeys.h"
-#include "core/NativeCodeLauncher.h"
 #include "PageCipher.h"
+#include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
@@ -42,10 +42,10 @@ const char* const kTable = "params";
 
 // Fixed keys in the order `load` reads them.
 const char* const kLoadOrder[] = {
-    "_iosNotification", "_lastLifeTime",     "_lifeNum",   "_star",        "_coin",
-    "_pigCoin",         "_infiniteLifeTime", "_movieTimer", "_lifeMovieTimer", "_gameNumInterstital",
-    "_startNum",        "_gameEndTime",      "_mailNum",   "_startPigFlg", "_reviewFlg",
-    "_currentRabit",    "_clearLevel",       "_tutorialState", "_loginBonusDay", "_loginBonusDate",
+    "_iosNotification", "_lastLifeTime",     "_lifeNum",       "_star",           "_coin",
+    "_pigCoin",         "_infiniteLifeTime", "_movieTimer",    "_lifeMovieTimer", "_gameNumInterstital",
+    "_startNum",        "_gameEndTime",      "_mailNum",       "_startPigFlg",    "_reviewFlg",
+    "_currentRabit",    "_clearLevel",       "_tutorialState", "_loginBonusDay",  "_loginBonusDate",
 };
 
 std::string indexed(const char* pattern, int i) {
@@ -115,7 +115,9 @@ DataManager::~DataManager() {
 // ---------------------------------------------------------------------------
 // The save database
 
-std::string DataManager::getDbPath() const { return engine::FileUtils::getInstance().getWritablePath() + "data.sqlite"; }
+std::string DataManager::getDbPath() const {
+  return engine::FileUtils::getInstance().getWritablePath() + "data.sqlite";
+}
 
 void DataManager::makeEncryptDatabase() {
   const std::string path = getDbPath();
@@ -199,10 +201,10 @@ void DataManager::load() {
   sqlite3_finalize(probe);
 
   int* const fixed[] = {
-      &_iosNotification, &_lastLifeTime, &_lifeNum,      &_star,         &_coin,
-      &_pigCoin,         &_infiniteLifeTime, &_movieTimer, &_lifeMovieTimer, &_gameNumInterstital,
-      &_startNum,        &_gameEndTime,  &_mailNum,      &_startPigFlg,  &_reviewFlg,
-      &_currentRabit,    &_clearLevel,   &_tutorialState, &_loginBonusDay, &_loginBonusDate,
+      &_iosNotification, &_lastLifeTime,     &_lifeNum,       &_star,           &_coin,
+      &_pigCoin,         &_infiniteLifeTime, &_movieTimer,    &_lifeMovieTimer, &_gameNumInterstital,
+      &_startNum,        &_gameEndTime,      &_mailNum,       &_startPigFlg,    &_reviewFlg,
+      &_currentRabit,    &_clearLevel,       &_tutorialState, &_loginBonusDay,  &_loginBonusDate,
   };
   static_assert(std::size(fixed) == std::size(kLoadOrder));
   for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) *fixed[i] = readInt(kLoadOrder[i], "0");
@@ -287,7 +289,8 @@ void DataManager::save(std::vector<keyValue> list) {
   // the file keeps the last complete save.
   bool ok = sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_stmt* update = nullptr;
-  ok = ok && sqlite3_prepare_v2(db, "UPDATE params set value = ? where key = ?", -1, &update, nullptr) == SQLITE_OK;
+  ok = ok &&
+       sqlite3_prepare_v2(db, "UPDATE params set value = ? where key = ?", -1, &update, nullptr) == SQLITE_OK;
   for (std::size_t i = 0; ok && i < list.size(); ++i) {
     const keyValue& pair = list[i];
     sqlite3_bind_text(update, 1, pair.value.c_str(), -1, SQLITE_TRANSIENT);
@@ -297,7 +300,8 @@ void DataManager::save(std::vector<keyValue> list) {
       ok = false;
     } else if (sqlite3_changes(db) == 0) {
       sqlite3_stmt* insert = nullptr;
-      ok = sqlite3_prepare_v2(db, "INSERT INTO params (key,value) VALUES (?,?)", -1, &insert, nullptr) == SQLITE_OK;
+      ok = sqlite3_prepare_v2(db, "INSERT INTO params (key,value) VALUES (?,?)", -1, &insert, nullptr) ==
+           SQLITE_OK;
       if (ok) {
         sqlite3_bind_text(insert, 1, pair.key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, pair.value.c_str(), -1, SQLITE_TRANSIENT);
@@ -346,7 +350,9 @@ int DataManager::getStoryFileKey(const std::string& name) const {
 // Plain stored properties
 
 int DataManager::getLanguageType() const { return _languageType; }
-void DataManager::setLanguageType(engine::LanguageType language) { _languageType = static_cast<int>(language); }
+void DataManager::setLanguageType(engine::LanguageType language) {
+  _languageType = static_cast<int>(language);
+}
 int DataManager::getReviewFlg() const { return _reviewFlg; }
 void DataManager::setReviewFlg(int value) { _reviewFlg = value; }
 int DataManager::getCurrentRabit() const { return _currentRabit; }
@@ -384,7 +390,8 @@ int DataManager::livesAt(int t) const {
 
 // Seconds from t until the fifth life, whatever the stored values.
 int DataManager::secondsUntilFull(int t) const {
-  return clampInt((kMaxLife - static_cast<long long>(_lifeNum)) * kLifeStep + _lastLifeTime - static_cast<long long>(t));
+  return clampInt((kMaxLife - static_cast<long long>(_lifeNum)) * kLifeStep + _lastLifeTime -
+                  static_cast<long long>(t));
 }
 
 int DataManager::getLifeNum() {
@@ -452,7 +459,8 @@ void DataManager::addStar(int n) { _star += n; }
 void DataManager::subStar(int n) { _star -= n; }
 int DataManager::getPigCoin() const { return _pigCoin; }
 void DataManager::addPigCoin(int n) {
-  _pigCoin = static_cast<int>(std::min(static_cast<long long>(_pigCoin) + n, static_cast<long long>(kMaxPigCoin)));
+  _pigCoin =
+      static_cast<int>(std::min(static_cast<long long>(_pigCoin) + n, static_cast<long long>(kMaxPigCoin)));
 }
 void DataManager::resetPigCoin() { _pigCoin = 0; }
 
@@ -543,14 +551,23 @@ void DataManager::receiveLoginBonus() {
     _mailNum += 3;
   } else {
     switch (_loginBonusDay) {
-      case 0: _mailNum += 3; break;
-      case 1: addItemNum(4, 2); break;
-      case 2: addItemNum(5, 2); break;
-      case 3: addItemNum(6, 2); break;
+      case 0:
+        _mailNum += 3;
+        break;
+      case 1:
+        addItemNum(4, 2);
+        break;
+      case 2:
+        addItemNum(5, 2);
+        break;
+      case 3:
+        addItemNum(6, 2);
+        break;
       case 4:
         for (int item : {7, 0, 1, 3}) addItemNum(item, 1);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   ++_loginBonusDay;
@@ -644,7 +661,8 @@ bool isReadableSaveDatabase(const std::string& path) {
   // Every page, not only the table's: a cut-off file fails here.
   sqlite3_stmt* check = nullptr;
   if (readable && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
-    const unsigned char* verdict = sqlite3_step(check) == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    const unsigned char* verdict =
+        sqlite3_step(check) == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
     readable = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
   } else {
     readable = false;

@@ -42,7 +42,8 @@ class DataManager {
   void load();
   // The stored text of `key` (inserting `defaultValue` when missing) on the
   // handle `load` opened; "" when the query fails.
-  std::string getSqliteValue(const std::string& key, const std::string& defaultValue, const std::string& table);
+  std::string getSqliteValue(const std::string& key, const std::string& defaultValue,
+                             const std::string& table);
   // All 148 pairs in the save order.
   std::vector<keyValue> getSaveData() const;
   // Writes the pairs (all of them when the list is empty) in one transaction;
@@ -154,9 +155,9 @@ class DataManager {
   bool cloudLoad(const std::string& payload);
 
   // --- Lookups ----------------------------------------------------------------
-  int getBgNum() const;                   // 0-3 from the highest cleared stage
-  static int getEnemyNum(int level);      // rival kinds met by a clear level
-  int getEnemyNumber(int stage) const;    // the stage's rival, from "plists/lv.plist"
+  int getBgNum() const;                 // 0-3 from the highest cleared stage
+  static int getEnemyNum(int level);    // rival kinds met by a clear level
+  int getEnemyNumber(int stage) const;  // the stage's rival, from "plists/lv.plist"
 
   // The rival given to a stage the table does not list.
   static constexpr int kDefaultEnemyNumber = 3;

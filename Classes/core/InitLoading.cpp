@@ -1,29 +1,33 @@
 #include "core/InitLoading.h"
 
+#include "characters/Sheep.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
-#include "home/Main.h"
-#include "home/Opening.h"
-#include "characters/Sheep.h"
 #include "core/TranslateManager.h"
-#include "home/ZarnAdManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "home/Main.h"
+#include "home/Opening.h"
+#include "home/ZarnAdManager.h"
 
 // The last one ends in a full-width "w" (U+FF57), as the file is named.
 const std::array<const char*, 40> InitLoading::LOAD_SE = {
-    "se/cha_tap.mp3",         "se/camera.mp3",         "se/click.mp3",          "se/coin.mp3",
-    "se/coin_puzzle_get.mp3", "se/daily_stamp.mp3",    "se/error.mp3",          "se/item_0.mp3",
-    "se/item_1.mp3",          "se/item_2.mp3",         "se/item_3.mp3",         "se/pig_huru.mp3",
-    "se/puzzle_end.mp3",      "se/puzzle_end_1.mp3",   "se/puzzle_item_start.mp3", "se/puzzle_lose.mp3",
-    "se/puzzle_lose_1.mp3",   "se/puzzle_matu.mp3",    "se/puzzle_moon.mp3",    "se/puzzle_move.mp3",
-    "se/puzzle_ojama_0.mp3",  "se/puzzle_piece.mp3",   "se/puzzle_piece_1.mp3", "se/puzzle_piece_2.mp3",
-    "se/puzzle_piece_3.mp3",  "se/puzzle_piece_4.mp3", "se/puzzle_piece_5.mp3", "se/puzzle_piece_6.mp3",
-    "se/puzzle_piece_7.mp3",  "se/puzzle_piece_8.mp3", "se/puzzle_restart.mp3", "se/puzzle_special.mp3",
-    "se/special_10.mp3",      "se/special_20.mp3",     "se/special_20_1.mp3",   "se/special_20_50.mp3",
-    "se/special_30.mp3",      "se/special_50.mp3",     "se/special_50_ｗ.mp3", "se/usa_tap.mp3",
+    "se/cha_tap.mp3",        "se/camera.mp3",          "se/click.mp3",
+    "se/coin.mp3",           "se/coin_puzzle_get.mp3", "se/daily_stamp.mp3",
+    "se/error.mp3",          "se/item_0.mp3",          "se/item_1.mp3",
+    "se/item_2.mp3",         "se/item_3.mp3",          "se/pig_huru.mp3",
+    "se/puzzle_end.mp3",     "se/puzzle_end_1.mp3",    "se/puzzle_item_start.mp3",
+    "se/puzzle_lose.mp3",    "se/puzzle_lose_1.mp3",   "se/puzzle_matu.mp3",
+    "se/puzzle_moon.mp3",    "se/puzzle_move.mp3",     "se/puzzle_ojama_0.mp3",
+    "se/puzzle_piece.mp3",   "se/puzzle_piece_1.mp3",  "se/puzzle_piece_2.mp3",
+    "se/puzzle_piece_3.mp3", "se/puzzle_piece_4.mp3",  "se/puzzle_piece_5.mp3",
+    "se/puzzle_piece_6.mp3", "se/puzzle_piece_7.mp3",  "se/puzzle_piece_8.mp3",
+    "se/puzzle_restart.mp3", "se/puzzle_special.mp3",  "se/special_10.mp3",
+    "se/special_20.mp3",     "se/special_20_1.mp3",    "se/special_20_50.mp3",
+    "se/special_30.mp3",     "se/special_50.mp3",      "se/special_50_ｗ.mp3",
+    "se/usa_tap.mp3",
 };
 
 const std::array<const char*, 4> InitLoading::LOAD_IMAGE = {

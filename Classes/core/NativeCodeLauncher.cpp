@@ -40,7 +40,8 @@ std::optional<bool> callBool(const char* method, const char* signature, const Ar
 
 std::string callString(const char* method) {
 #if KAMBRI_HAVE_JNI
-  return engine::JniHelper::callStaticString(KAMBRI_ACTIVITY_CLASS, method, "()Ljava/lang/String;").value_or("");
+  return engine::JniHelper::callStaticString(KAMBRI_ACTIVITY_CLASS, method, "()Ljava/lang/String;")
+      .value_or("");
 #else
   return {};
 #endif
@@ -90,8 +91,8 @@ void NativeCodeLauncher::cancelLocalNotification(int id) { callVoid("cancelLocal
 
 // --- Sharing and analytics -------------------------------------------------------
 
-void NativeCodeLauncher::openShareDialog(const std::string& text, const std::string& imagePath, const std::string&,
-                                         std::function<void()> callback) {
+void NativeCodeLauncher::openShareDialog(const std::string& text, const std::string& imagePath,
+                                         const std::string&, std::function<void()> callback) {
   shareCallback() = std::move(callback);
   callVoid("openShareDialog", "(Ljava/lang/String;Ljava/lang/String;)V", text, imagePath);
 }
@@ -146,7 +147,9 @@ bool NativeCodeLauncher::isInstalled(const std::string& packageName) {
 
 void NativeCodeLauncher::clearInstalled() { installedCache().clear(); }
 
-bool NativeCodeLauncher::isNetworkConnected() { return callBool("isNetworkConnected", "()Z").value_or(false); }
+bool NativeCodeLauncher::isNetworkConnected() {
+  return callBool("isNetworkConnected", "()Z").value_or(false);
+}
 
 std::string NativeCodeLauncher::getExternalPath() { return callString("getExternalPath"); }
 
@@ -158,7 +161,9 @@ void NativeCodeLauncher::showAlertView(const std::string& text) {
   callVoid("showAlertView", "(Ljava/lang/String;)V", text);
 }
 
-void NativeCodeLauncher::showToast(const std::string& text) { callVoid("showToast", "(Ljava/lang/String;)V", text); }
+void NativeCodeLauncher::showToast(const std::string& text) {
+  callVoid("showToast", "(Ljava/lang/String;)V", text);
+}
 
 void NativeCodeLauncher::showProgress() { callVoid("showProgress", "()V"); }
 
@@ -173,7 +178,9 @@ void NativeCodeLauncher::openRanking() {
 
 void NativeCodeLauncher::postHighScore(int score) { callVoid("postHighScore", "(I)V", score); }
 
-bool NativeCodeLauncher::isFacebookLoggedIn() { return callBool("isFacebookLoggedIn", "()Z").value_or(false); }
+bool NativeCodeLauncher::isFacebookLoggedIn() {
+  return callBool("isFacebookLoggedIn", "()Z").value_or(false);
+}
 
 std::string NativeCodeLauncher::getFbId() { return callString("getFbId"); }
 
@@ -181,7 +188,9 @@ std::string NativeCodeLauncher::getFbName() { return callString("getFbNm"); }
 
 // --- Game service and cloud save ---------------------------------------------------
 
-bool NativeCodeLauncher::isPlayGameLoggedIn() { return callBool("isPlayGameLoggedIn", "()Z").value_or(false); }
+bool NativeCodeLauncher::isPlayGameLoggedIn() {
+  return callBool("isPlayGameLoggedIn", "()Z").value_or(false);
+}
 
 void NativeCodeLauncher::playGameLogIn() { callVoid("startSignInIntent", "()V"); }
 

@@ -29,14 +29,20 @@ void TranslateManager::load() {
 
 std::string TranslateManager::localeFor(int languageType) {
   switch (languageType) {
-    case 1: return "zh-tw";
-    case 9: return "ja";
-    case 8: return "ko";
-    default: return "en";
+    case 1:
+      return "zh-tw";
+    case 9:
+      return "ja";
+    case 8:
+      return "ko";
+    default:
+      return "en";
   }
 }
 
-std::string TranslateManager::getLocale() const { return localeFor(DataManager::getInstance()->getLanguageType()); }
+std::string TranslateManager::getLocale() const {
+  return localeFor(DataManager::getInstance()->getLanguageType());
+}
 
 std::string TranslateManager::getString(std::string key) const {
   auto it = _strings.find(key);
@@ -51,14 +57,14 @@ engine::Label* TranslateManager::getLabel(const std::string& text, int size, con
   const float points = static_cast<float>(size);
   engine::Label* label =
       fontName.empty()
-          ? engine::Label::createWithSystemFont(text, "", points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
-                                                engine::TextVAlignment::TOP)
-          : engine::Label::createWithTTF(text, fontName, points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
-                                         engine::TextVAlignment::TOP);
+          ? engine::Label::createWithSystemFont(text, "", points, engine::Size::ZERO,
+                                                engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP)
+          : engine::Label::createWithTTF(text, fontName, points, engine::Size::ZERO,
+                                         engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
   if (!label) {
     engine::log("font %s missing, using the system font", fontName.c_str());
-    label = engine::Label::createWithSystemFont(text, "", points, engine::Size::ZERO, engine::TextHAlignment::LEFT,
-                                                engine::TextVAlignment::TOP);
+    label = engine::Label::createWithSystemFont(text, "", points, engine::Size::ZERO,
+                                                engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
   }
   // Without any usable font there is no label; callers leave the text out.
   if (label) label->setColor(colour);
@@ -78,14 +84,18 @@ std::vector<std::string> TranslateManager::numberedStrings(const char* pattern, 
   return out;
 }
 
-std::vector<std::string> TranslateManager::getTrophieTitles() const { return numberedStrings("trophie_title_%d", 12); }
+std::vector<std::string> TranslateManager::getTrophieTitles() const {
+  return numberedStrings("trophie_title_%d", 12);
+}
 std::vector<std::string> TranslateManager::getDailyMissionTitles() const {
   return numberedStrings("daily_mission_title_%d", 6);
 }
 std::vector<std::string> TranslateManager::getDailyMissionDetails() const {
   return numberedStrings("daily_mission_detail_%d", 6);
 }
-std::string TranslateManager::getMissionDetail(int n) const { return getString(Utils::format("mission_%d", n)); }
+std::string TranslateManager::getMissionDetail(int n) const {
+  return getString(Utils::format("mission_%d", n));
+}
 
 std::string TranslateManager::getLvTitle(int level) const {
   static const int bounds[] = {25, 50, 100, 200, 300, 400, 500, 700, 1000, 2000, 3000, 4000, 5000};
@@ -117,12 +127,17 @@ std::string TranslateManager::getActiveSkillUnit(int i) const { return skillEntr
 int TranslateManager::getActiveSkillUpPercent(int type, int level) {
   if (level == 0) level = 1;
   switch (type) {
-    case 0: return level * 100;
+    case 0:
+      return level * 100;
     case 1:
-    case 3: return level * 20 + 80;
+    case 3:
+      return level * 20 + 80;
     case 2:
-    case 5: return level * 2 + 13;
-    case 4: return level * 20 + 30;
-    default: return 0;
+    case 5:
+      return level * 2 + 13;
+    case 4:
+      return level * 20 + 30;
+    default:
+      return 0;
   }
 }

@@ -35,9 +35,7 @@ std::tm utcTm(long long t) { return engine::Clock::utcTime(t); }
 
 int dayStamp(const std::tm& tm) { return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday; }
 
-std::string strftimeLocal(int t, const char* pattern) {
-  return engine::Clock::format(pattern, localTm(t));
-}
+std::string strftimeLocal(int t, const char* pattern) { return engine::Clock::format(pattern, localTm(t)); }
 
 const char* datePattern(const std::string& locale, bool withTime) {
   if (locale == "en") return withTime ? "%m-%d-%Y %H:%M:%S" : "%m-%d-%Y";
@@ -75,7 +73,9 @@ int Utils::getMinutes(int t) { return localTm(t).tm_min; }
 int Utils::hour() { return localTm(static_cast<int>(engine::Clock::now())).tm_hour; }
 int Utils::today() { return dayStamp(localTm(static_cast<int>(engine::Clock::now()))); }
 int Utils::todayUtc() { return dayStamp(utcTm(static_cast<int>(engine::Clock::now()))); }
-int Utils::yesterdayUtc() { return dayStamp(utcTm(static_cast<long long>(static_cast<int>(engine::Clock::now())) - 86400)); }
+int Utils::yesterdayUtc() {
+  return dayStamp(utcTm(static_cast<long long>(static_cast<int>(engine::Clock::now())) - 86400));
+}
 
 int Utils::timeTomorrowUtc() {
   long long now = static_cast<int>(engine::Clock::now());
@@ -86,7 +86,9 @@ int Utils::timeTomorrowUtc() {
 std::string Utils::intToDateTime(int t, const std::string& locale) {
   return strftimeLocal(t, datePattern(locale, true));
 }
-std::string Utils::intToDate(int t, const std::string& locale) { return strftimeLocal(t, datePattern(locale, false)); }
+std::string Utils::intToDate(int t, const std::string& locale) {
+  return strftimeLocal(t, datePattern(locale, false));
+}
 std::string Utils::intToTime(int t) { return strftimeLocal(t, "%H:%M"); }
 
 std::string Utils::intToMS(int s) {

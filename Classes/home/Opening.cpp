@@ -1,7 +1,6 @@
 #include "home/Opening.h"
 
 #include "core/AudioManager.h"
-#include "home/Main.h"
 #include "core/TranslateManager.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "home/Main.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
-#include "ui/ItemButtonHost.h"
-#include "ui/Lock.h"
-#include "ui/Modal.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
 #include "core/Utils.h"
@@ -22,6 +19,9 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 #include "engine/ui/Button.h"
+#include "ui/ItemButtonHost.h"
+#include "ui/Lock.h"
+#include "ui/Modal.h"
 
 using namespace engine;
 

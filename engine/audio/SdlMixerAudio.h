@@ -40,8 +40,8 @@ class SdlMixerAudio : public AudioBackend {
 
   bool open_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
-  std::map<int, int> channelOf_;     // copy id -> channel
-  std::map<int, int> copyOn_;        // channel -> copy id
+  std::map<int, int> channelOf_;       // copy id -> channel
+  std::map<int, int> copyOn_;          // channel -> copy id
   std::map<int, std::string> pathOf_;  // copy id -> path
   int channels_ = 0;
 };

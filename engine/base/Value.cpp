@@ -110,21 +110,31 @@ bool Value::isNumber() const {
 
 bool Value::asBool() const {
   switch (type_) {
-    case Type::BOOLEAN: return num_.bool_;
-    case Type::INTEGER: return num_.int_ != 0;
-    case Type::FLOAT: return num_.float_ != 0.0f;
-    case Type::DOUBLE: return num_.double_ != 0.0;
-    case Type::STRING: return !(string_.empty() || string_ == "0" || string_ == "false");
-    default: return false;
+    case Type::BOOLEAN:
+      return num_.bool_;
+    case Type::INTEGER:
+      return num_.int_ != 0;
+    case Type::FLOAT:
+      return num_.float_ != 0.0f;
+    case Type::DOUBLE:
+      return num_.double_ != 0.0;
+    case Type::STRING:
+      return !(string_.empty() || string_ == "0" || string_ == "false");
+    default:
+      return false;
   }
 }
 
 int Value::asInt() const {
   switch (type_) {
-    case Type::BOOLEAN: return num_.bool_ ? 1 : 0;
-    case Type::INTEGER: return num_.int_;
-    case Type::FLOAT: return clampToInt(num_.float_);
-    case Type::DOUBLE: return clampToInt(num_.double_);
+    case Type::BOOLEAN:
+      return num_.bool_ ? 1 : 0;
+    case Type::INTEGER:
+      return num_.int_;
+    case Type::FLOAT:
+      return clampToInt(num_.float_);
+    case Type::DOUBLE:
+      return clampToInt(num_.double_);
     case Type::STRING: {
       errno = 0;
       long long v = std::strtoll(string_.c_str(), nullptr, 10);
@@ -132,18 +142,25 @@ int Value::asInt() const {
       if (v < INT_MIN) return INT_MIN;
       return static_cast<int>(v);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 double Value::asDouble() const {
   switch (type_) {
-    case Type::BOOLEAN: return num_.bool_ ? 1.0 : 0.0;
-    case Type::INTEGER: return num_.int_;
-    case Type::FLOAT: return num_.float_;
-    case Type::DOUBLE: return num_.double_;
-    case Type::STRING: return std::strtod(string_.c_str(), nullptr);
-    default: return 0.0;
+    case Type::BOOLEAN:
+      return num_.bool_ ? 1.0 : 0.0;
+    case Type::INTEGER:
+      return num_.int_;
+    case Type::FLOAT:
+      return num_.float_;
+    case Type::DOUBLE:
+      return num_.double_;
+    case Type::STRING:
+      return std::strtod(string_.c_str(), nullptr);
+    default:
+      return 0.0;
   }
 }
 
@@ -154,12 +171,18 @@ float Value::asFloat() const {
 
 std::string Value::asString() const {
   switch (type_) {
-    case Type::BOOLEAN: return num_.bool_ ? "true" : "false";
-    case Type::INTEGER: return std::to_string(num_.int_);
-    case Type::FLOAT: return shortestText(num_.float_);
-    case Type::DOUBLE: return shortestText(num_.double_);
-    case Type::STRING: return string_;
-    default: return {};
+    case Type::BOOLEAN:
+      return num_.bool_ ? "true" : "false";
+    case Type::INTEGER:
+      return std::to_string(num_.int_);
+    case Type::FLOAT:
+      return shortestText(num_.float_);
+    case Type::DOUBLE:
+      return shortestText(num_.double_);
+    case Type::STRING:
+      return string_;
+    default:
+      return {};
   }
 }
 
@@ -179,14 +202,22 @@ ValueMap& Value::asValueMap() {
 bool Value::operator==(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case Type::NONE: return true;
-    case Type::BOOLEAN: return num_.bool_ == other.num_.bool_;
-    case Type::INTEGER: return num_.int_ == other.num_.int_;
-    case Type::FLOAT: return num_.float_ == other.num_.float_;
-    case Type::DOUBLE: return num_.double_ == other.num_.double_;
-    case Type::STRING: return string_ == other.string_;
-    case Type::VECTOR: return *vector_ == *other.vector_;
-    case Type::MAP: return *map_ == *other.map_;
+    case Type::NONE:
+      return true;
+    case Type::BOOLEAN:
+      return num_.bool_ == other.num_.bool_;
+    case Type::INTEGER:
+      return num_.int_ == other.num_.int_;
+    case Type::FLOAT:
+      return num_.float_ == other.num_.float_;
+    case Type::DOUBLE:
+      return num_.double_ == other.num_.double_;
+    case Type::STRING:
+      return string_ == other.string_;
+    case Type::VECTOR:
+      return *vector_ == *other.vector_;
+    case Type::MAP:
+      return *map_ == *other.map_;
   }
   return false;
 }
@@ -194,8 +225,11 @@ bool Value::operator==(const Value& other) const {
 std::string Value::describe() const {
   std::string out;
   switch (type_) {
-    case Type::NONE: return "null";
-    case Type::STRING: quoteInto(out, string_); return out;
+    case Type::NONE:
+      return "null";
+    case Type::STRING:
+      quoteInto(out, string_);
+      return out;
     case Type::VECTOR: {
       out += '[';
       bool first = true;
@@ -220,7 +254,8 @@ std::string Value::describe() const {
       out += '}';
       return out;
     }
-    default: return asString();
+    default:
+      return asString();
   }
 }
 

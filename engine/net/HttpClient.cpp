@@ -113,18 +113,30 @@ HttpResponse refused(const HttpRequest& request, HttpResult result, std::string 
 
 const char* httpResultName(HttpResult result) {
   switch (result) {
-    case HttpResult::OK: return "ok";
-    case HttpResult::HTTP_ERROR: return "http error";
-    case HttpResult::INVALID_URL: return "invalid url";
-    case HttpResult::SCHEME_REFUSED: return "scheme refused";
-    case HttpResult::INSECURE_REFUSED: return "plain http refused";
-    case HttpResult::CANNOT_RESOLVE: return "cannot resolve";
-    case HttpResult::CANNOT_CONNECT: return "cannot connect";
-    case HttpResult::TIMEOUT: return "timeout";
-    case HttpResult::BODY_TOO_LARGE: return "body too large";
-    case HttpResult::TLS_ERROR: return "tls error";
-    case HttpResult::CONNECTION_LOST: return "connection lost";
-    case HttpResult::CANCELLED: return "cancelled";
+    case HttpResult::OK:
+      return "ok";
+    case HttpResult::HTTP_ERROR:
+      return "http error";
+    case HttpResult::INVALID_URL:
+      return "invalid url";
+    case HttpResult::SCHEME_REFUSED:
+      return "scheme refused";
+    case HttpResult::INSECURE_REFUSED:
+      return "plain http refused";
+    case HttpResult::CANNOT_RESOLVE:
+      return "cannot resolve";
+    case HttpResult::CANNOT_CONNECT:
+      return "cannot connect";
+    case HttpResult::TIMEOUT:
+      return "timeout";
+    case HttpResult::BODY_TOO_LARGE:
+      return "body too large";
+    case HttpResult::TLS_ERROR:
+      return "tls error";
+    case HttpResult::CONNECTION_LOST:
+      return "connection lost";
+    case HttpResult::CANCELLED:
+      return "cancelled";
   }
   return "unknown";
 }
@@ -148,7 +160,8 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient()
-    : settings_{kDefaultConnectMs, kDefaultRequestMs, kDefaultMaxBytes, envFlag("KAMBRI_ALLOW_INSECURE_HTTP"), ""} {
+    : settings_{kDefaultConnectMs, kDefaultRequestMs, kDefaultMaxBytes, envFlag("KAMBRI_ALLOW_INSECURE_HTTP"),
+                ""} {
   initCurlOnce();
 }
 
@@ -161,7 +174,8 @@ HttpClient::~HttpClient() {
   }
   g_stopping = true;
   wake_.notify_all();
-  for (auto& job : waiting) deliver(job.request, refused(job.request, HttpResult::CANCELLED, "client shut down"));
+  for (auto& job : waiting)
+    deliver(job.request, refused(job.request, HttpResult::CANCELLED, "client shut down"));
   for (auto& t : workers_) t.join();
   g_stopping = false;
 }
@@ -359,19 +373,31 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const Settings& set
       r.result = (r.status >= 200 && r.status < 300) ? HttpResult::OK : HttpResult::HTTP_ERROR;
       if (r.result == HttpResult::HTTP_ERROR) r.error = "status " + std::to_string(r.status);
       break;
-    case CURLE_URL_MALFORMAT: r.result = HttpResult::INVALID_URL; break;
-    case CURLE_UNSUPPORTED_PROTOCOL: r.result = HttpResult::SCHEME_REFUSED; break;
+    case CURLE_URL_MALFORMAT:
+      r.result = HttpResult::INVALID_URL;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      r.result = HttpResult::SCHEME_REFUSED;
+      break;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: r.result = HttpResult::CANNOT_RESOLVE; break;
-    case CURLE_COULDNT_CONNECT: r.result = HttpResult::CANNOT_CONNECT; break;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      r.result = HttpResult::CANNOT_RESOLVE;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      r.result = HttpResult::CANNOT_CONNECT;
+      break;
     case CURLE_OPERATION_TIMEDOUT:
       r.result = connectTime == 0 ? HttpResult::CANNOT_CONNECT : HttpResult::TIMEOUT;
       break;
-    case CURLE_FILESIZE_EXCEEDED: r.result = HttpResult::BODY_TOO_LARGE; break;
+    case CURLE_FILESIZE_EXCEEDED:
+      r.result = HttpResult::BODY_TOO_LARGE;
+      break;
     case CURLE_WRITE_ERROR:
       r.result = sink.tooLarge ? HttpResult::BODY_TOO_LARGE : HttpResult::CONNECTION_LOST;
       break;
-    case CURLE_ABORTED_BY_CALLBACK: r.result = HttpResult::CANCELLED; break;
+    case CURLE_ABORTED_BY_CALLBACK:
+      r.result = HttpResult::CANCELLED;
+      break;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -379,8 +405,12 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const Settings& set
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS: r.result = HttpResult::TLS_ERROR; break;
-    default: r.result = HttpResult::CONNECTION_LOST; break;
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      r.result = HttpResult::TLS_ERROR;
+      break;
+    default:
+      r.result = HttpResult::CONNECTION_LOST;
+      break;
   }
   if (r.result == HttpResult::BODY_TOO_LARGE) {
     r.body.clear();

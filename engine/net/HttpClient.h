@@ -44,12 +44,12 @@ enum class HttpResult {
   SCHEME_REFUSED,    // not http: or https:
   INSECURE_REFUSED,  // plain http to a host that is not loopback
   CANNOT_RESOLVE,
-  CANNOT_CONNECT,    // refused, unreachable, or the connect time-out passed
-  TIMEOUT,           // the whole-request time-out passed
+  CANNOT_CONNECT,  // refused, unreachable, or the connect time-out passed
+  TIMEOUT,         // the whole-request time-out passed
   BODY_TOO_LARGE,
-  TLS_ERROR,         // handshake failed or the peer could not be verified
-  CONNECTION_LOST,   // the peer closed or sent something unreadable
-  CANCELLED,         // the client shut down first
+  TLS_ERROR,        // handshake failed or the peer could not be verified
+  CONNECTION_LOST,  // the peer closed or sent something unreadable
+  CANCELLED,        // the client shut down first
 };
 
 const char* httpResultName(HttpResult result);

@@ -14,7 +14,9 @@ int sextet(unsigned char c) {
   return -1;
 }
 
-bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string encode(const unsigned char* p, size_t n) {
   std::string out;

@@ -46,8 +46,9 @@ LanguageType Device::languageFromLocale(const std::string& locale) {
 
   if (lang.empty() || lang == "c" || lang == "posix" || lang == "en") return LanguageType::ENGLISH;
   if (lang == "zh") {
-    bool traditional = rest.find("hant") != std::string::npos || rest == "tw" || rest == "hk" || rest == "mo" ||
-                       rest.ends_with("_tw") || rest.ends_with("_hk") || rest.ends_with("_mo");
+    bool traditional = rest.find("hant") != std::string::npos || rest == "tw" || rest == "hk" ||
+                       rest == "mo" || rest.ends_with("_tw") || rest.ends_with("_hk") ||
+                       rest.ends_with("_mo");
     return traditional ? LanguageType::CHINESE : LanguageType::CHINESE_SIMPLIFIED;
   }
   static const std::pair<const char*, LanguageType> table[] = {

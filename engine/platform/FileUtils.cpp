@@ -205,7 +205,9 @@ Bytes FileUtils::getDataFromFile(const std::string& path) const {
   return data;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& path) const { return stringFromBytes(getDataFromFile(path)); }
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+  return stringFromBytes(getDataFromFile(path));
+}
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
   std::string full = resolve(path);

@@ -1,10 +1,9 @@
 #include "engine/platform/PropertyList.h"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -84,10 +83,17 @@ std::string escape(const std::string& s) {
   out.reserve(s.size());
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -104,11 +110,18 @@ bool needsData(const std::string& s) {
 void writeElement(std::ostringstream& out, const Value& v, int indent) {
   std::string pad(static_cast<size_t>(indent), '\t');
   switch (v.getType()) {
-    case Value::Type::NONE: return;
-    case Value::Type::BOOLEAN: out << pad << (v.asBool() ? "<true/>" : "<false/>") << '\n'; return;
-    case Value::Type::INTEGER: out << pad << "<integer>" << v.asInt() << "</integer>\n"; return;
+    case Value::Type::NONE:
+      return;
+    case Value::Type::BOOLEAN:
+      out << pad << (v.asBool() ? "<true/>" : "<false/>") << '\n';
+      return;
+    case Value::Type::INTEGER:
+      out << pad << "<integer>" << v.asInt() << "</integer>\n";
+      return;
     case Value::Type::FLOAT:
-    case Value::Type::DOUBLE: out << pad << "<real>" << v.asString() << "</real>\n"; return;
+    case Value::Type::DOUBLE:
+      out << pad << "<real>" << v.asString() << "</real>\n";
+      return;
     case Value::Type::STRING:
       if (needsData(v.asString()))
         out << pad << "<data>" << base64Encode(v.asString()) << "</data>\n";
@@ -136,7 +149,8 @@ void writeElement(std::ostringstream& out, const Value& v, int indent) {
 
 Value parsePropertyList(const std::string& text, const std::string& source) {
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
   if (!parsed) {
     logTag("plist", "%s is malformed: %s at byte %lld", source.c_str(), parsed.description(),
            static_cast<long long>(parsed.offset));

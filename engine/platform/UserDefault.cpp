@@ -68,9 +68,13 @@ void UserDefault::set(const std::string& key, Value v) {
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, Value(value)); }
 void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, Value(value)); }
-void UserDefault::setFloatForKey(const std::string& key, float value) { set(key, Value(static_cast<double>(value))); }
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+  set(key, Value(static_cast<double>(value)));
+}
 void UserDefault::setDoubleForKey(const std::string& key, double value) { set(key, Value(value)); }
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, Value(value)); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+  set(key, Value(value));
+}
 
 bool UserDefault::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 

@@ -35,10 +35,10 @@ class Texture2D;
 
 // What the director knows about the frame being drawn.
 struct FrameInfo {
-  Size frameSize;     // window (or off-screen surface) in pixels
-  Size designSize;    // design resolution in points
-  Rect visibleRect;   // visible part of the design area, in points
-  float scaleX = 1;   // pixels per point
+  Size frameSize;    // window (or off-screen surface) in pixels
+  Size designSize;   // design resolution in points
+  Rect visibleRect;  // visible part of the design area, in points
+  float scaleX = 1;  // pixels per point
   float scaleY = 1;
   uint64_t frameNumber = 0;
 };
@@ -48,7 +48,7 @@ struct FrameInfo {
 struct DrawState {
   AffineTransform transform;  // node space -> design (world) space
   float globalZ = 0;
-  uint32_t visitOrder = 0;    // position in this frame's walk
+  uint32_t visitOrder = 0;  // position in this frame's walk
   const Node* node = nullptr;
 };
 
@@ -75,7 +75,8 @@ class Renderer {
   // A null texture draws the vertex colours alone; a null program is the
   // standard one. `programState` carries a custom program's uniforms.
   virtual void drawQuads(const DrawState& state, const Quad* quads, size_t count, Texture2D* texture,
-                         BlendFunc blend, GLProgram* program = nullptr, GLProgramState* programState = nullptr) {}
+                         BlendFunc blend, GLProgram* program = nullptr,
+                         GLProgramState* programState = nullptr) {}
 
   // Stencil clipping (ClippingNode). Draws between beginClipStencil and
   // beginClipContent shape the stencil and show nothing (with an alpha

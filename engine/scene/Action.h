@@ -68,7 +68,7 @@ class Action : public Ref {
   friend class ActionManager;
   const Action* root_ = nullptr;  // outermost running action; nullptr: this one
   bool cancelled_ = false;
-  bool managed_ = false;          // run by the action manager right now
+  bool managed_ = false;  // run by the action manager right now
   int tag_ = INVALID_TAG;
 };
 

@@ -198,7 +198,8 @@ void ActionManager::compact() {
     auto& slots = e->slots;
     for (const Slot& s : slots)
       if (s.removed) released.push_back(s.action);
-    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }), slots.end());
+    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }),
+                slots.end());
     if (slots.empty() && !e->removed) {
       e->removed = true;
       ++dead_;
@@ -213,8 +214,9 @@ void ActionManager::compact() {
 void ActionManager::purgeDead() {
   if (updating_ > 0) return;
   dead_ = 0;
-  order_.erase(std::remove_if(order_.begin(), order_.end(), [](const Element* e) { return e->removed && !e->dirty; }),
-               order_.end());
+  order_.erase(
+      std::remove_if(order_.begin(), order_.end(), [](const Element* e) { return e->removed && !e->dirty; }),
+      order_.end());
   std::erase_if(elements_, [](const auto& kv) { return kv.second->removed && !kv.second->dirty; });
 }
 

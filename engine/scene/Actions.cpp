@@ -330,15 +330,15 @@ void ActionEase::stop() {
 
 void ActionEase::update(float t) { inner_->update(ease(t)); }
 
-#define ENGINE_EASE_CREATE(Type)                                 \
-  Type* Type::create(ActionInterval* action, float rate) {      \
-    auto* e = new Type();                                       \
-    if (!e->initWithAction(action, rate)) {                     \
-      delete e;                                                 \
-      return nullptr;                                           \
-    }                                                           \
-    return autoreleased(e);                                     \
-  }                                                             \
+#define ENGINE_EASE_CREATE(Type)                           \
+  Type* Type::create(ActionInterval* action, float rate) { \
+    auto* e = new Type();                                  \
+    if (!e->initWithAction(action, rate)) {                \
+      delete e;                                            \
+      return nullptr;                                      \
+    }                                                      \
+    return autoreleased(e);                                \
+  }                                                        \
   Type* Type::clone() const { return create(inner_->clone(), rate_); }
 
 ENGINE_EASE_CREATE(EaseIn)

@@ -328,7 +328,9 @@ class FadeOut : public FadeTo {
 class TintTo : public ActionInterval {
  public:
   static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
-  static TintTo* create(float duration, const Color3B& color) { return create(duration, color.r, color.g, color.b); }
+  static TintTo* create(float duration, const Color3B& color) {
+    return create(duration, color.r, color.g, color.b);
+  }
   void startWithTarget(Node* target) override;
   void update(float t) override;
   TintTo* clone() const override;
@@ -366,7 +368,9 @@ class Animation : public Ref {
   ~Animation() override;
   void addFrame(Ref* frame);
   template <class Frame>
-  void addSpriteFrame(Frame* frame) { addFrame(frame); }
+  void addSpriteFrame(Frame* frame) {
+    addFrame(frame);
+  }
   const std::vector<Ref*>& getFrames() const { return frames_; }
   void setDelayPerUnit(float d) { delay_ = d; }
   float getDelayPerUnit() const { return delay_; }

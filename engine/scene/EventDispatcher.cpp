@@ -143,9 +143,12 @@ void EventDispatcher::registerListener(EventListener* listener) {
 
 std::vector<EventListener*>* EventDispatcher::listFor(const EventListener* listener) {
   switch (listener->type_) {
-    case EventListener::Type::TOUCH_ONE_BY_ONE: return &touchListeners_;
-    case EventListener::Type::KEYBOARD: return &keyboardListeners_;
-    case EventListener::Type::CUSTOM: return &customListeners_[listener->listenerID_];
+    case EventListener::Type::TOUCH_ONE_BY_ONE:
+      return &touchListeners_;
+    case EventListener::Type::KEYBOARD:
+      return &keyboardListeners_;
+    case EventListener::Type::CUSTOM:
+      return &customListeners_[listener->listenerID_];
   }
   return nullptr;
 }
@@ -314,9 +317,15 @@ std::vector<EventListener*> EventDispatcher::ordered(const std::vector<EventList
 void EventDispatcher::dispatchEvent(Event* event) {
   if (!enabled_ || !event) return;
   switch (event->getType()) {
-    case Event::Type::TOUCH: dispatchTouch(static_cast<EventTouch*>(event)); break;
-    case Event::Type::KEYBOARD: dispatchKeyboard(static_cast<EventKeyboard*>(event)); break;
-    case Event::Type::CUSTOM: dispatchCustom(static_cast<EventCustom*>(event)); break;
+    case Event::Type::TOUCH:
+      dispatchTouch(static_cast<EventTouch*>(event));
+      break;
+    case Event::Type::KEYBOARD:
+      dispatchKeyboard(static_cast<EventKeyboard*>(event));
+      break;
+    case Event::Type::CUSTOM:
+      dispatchCustom(static_cast<EventCustom*>(event));
+      break;
   }
 }
 
@@ -390,7 +399,8 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
             t->unclaim(touch);
             if (auto fn = t->onTouchCancelled) fn(touch, event);
             break;
-          default: break;
+          default:
+            break;
         }
         if (swallow) break;
       }

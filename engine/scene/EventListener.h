@@ -110,7 +110,8 @@ class EventListenerKeyboard : public EventListener {
 
 class EventListenerCustom : public EventListener {
  public:
-  static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+  static EventListenerCustom* create(const std::string& eventName,
+                                     std::function<void(EventCustom*)> callback);
   EventListenerCustom() : EventListener(Type::CUSTOM) {}
   bool init(const std::string& eventName, std::function<void(EventCustom*)> callback);
 

@@ -77,8 +77,12 @@ void GLView::updateScale() {
   float sx = frameSize_.width / designSize_.width;
   float sy = frameSize_.height / designSize_.height;
   switch (policy_) {
-    case ResolutionPolicy::NO_BORDER: scaleX_ = scaleY_ = std::max(sx, sy); break;
-    case ResolutionPolicy::SHOW_ALL: scaleX_ = scaleY_ = std::min(sx, sy); break;
+    case ResolutionPolicy::NO_BORDER:
+      scaleX_ = scaleY_ = std::max(sx, sy);
+      break;
+    case ResolutionPolicy::SHOW_ALL:
+      scaleX_ = scaleY_ = std::min(sx, sy);
+      break;
     case ResolutionPolicy::EXACT_FIT:
       scaleX_ = sx;
       scaleY_ = sy;

@@ -88,10 +88,18 @@ class GLView : public Ref {
   virtual void end() {}
 
   // --- input ----------------------------------------------------------------
-  void handleTouchBegin(int id, float px, float py) { handleTouchAtPoint(EventTouch::EventCode::BEGAN, id, frameToDesign(px, py)); }
-  void handleTouchMove(int id, float px, float py) { handleTouchAtPoint(EventTouch::EventCode::MOVED, id, frameToDesign(px, py)); }
-  void handleTouchEnd(int id, float px, float py) { handleTouchAtPoint(EventTouch::EventCode::ENDED, id, frameToDesign(px, py)); }
-  void handleTouchCancel(int id, float px, float py) { handleTouchAtPoint(EventTouch::EventCode::CANCELLED, id, frameToDesign(px, py)); }
+  void handleTouchBegin(int id, float px, float py) {
+    handleTouchAtPoint(EventTouch::EventCode::BEGAN, id, frameToDesign(px, py));
+  }
+  void handleTouchMove(int id, float px, float py) {
+    handleTouchAtPoint(EventTouch::EventCode::MOVED, id, frameToDesign(px, py));
+  }
+  void handleTouchEnd(int id, float px, float py) {
+    handleTouchAtPoint(EventTouch::EventCode::ENDED, id, frameToDesign(px, py));
+  }
+  void handleTouchCancel(int id, float px, float py) {
+    handleTouchAtPoint(EventTouch::EventCode::CANCELLED, id, frameToDesign(px, py));
+  }
   // Design-point input. A began for an id already down is ignored, as are
   // moves and ends for ids that are not down.
   void handleTouchAtPoint(EventTouch::EventCode code, int id, const Vec2& designPoint);

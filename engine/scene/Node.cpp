@@ -277,8 +277,12 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+  return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+  return getNodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
   return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -303,7 +307,9 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+  Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 void Node::stopAllActionsByTag(int tag) {
   Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
 }
@@ -331,13 +337,16 @@ void Node::schedule(TimerCallback callback, const std::string& key) {
 void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
   scheduleTimer(std::move(callback), interval, Scheduler::REPEAT_FOREVER, 0, key);
 }
-void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
   scheduleTimer(std::move(callback), interval, repeat, delay, key);
 }
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
   scheduleTimer(std::move(callback), 0, 0, delay, key);
 }
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+  Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 bool Node::isScheduled(const std::string& key) const {
   return Director::getInstance()->getScheduler()->isScheduled(key, this);
 }

@@ -84,9 +84,13 @@ class Node : public Ref {
   Node* getChildByTag(int tag) const;
   Node* getChildByName(const std::string& name) const;
   template <class T>
-  T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+  T getChildByTag(int tag) const {
+    return dynamic_cast<T>(getChildByTag(tag));
+  }
   template <class T>
-  T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+  T getChildByName(const std::string& name) const {
+    return dynamic_cast<T>(getChildByName(name));
+  }
   // Every descendant (depth first, draw order) named `name`; the callback
   // returns true to stop the walk.
   void enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const;
@@ -228,7 +232,9 @@ class Node : public Ref {
     schedule([self, selector](float dt) { (self->*selector)(dt); }, interval, selectorKey(selector));
   }
   template <class T>
-  void unschedule(void (T::*selector)(float)) { unschedule(selectorKey(selector)); }
+  void unschedule(void (T::*selector)(float)) {
+    unschedule(selectorKey(selector));
+  }
 
   // Per-frame update(dt) (virtual below).
   void scheduleUpdate() { scheduleUpdateWithPriority(0); }
@@ -293,7 +299,8 @@ class Node : public Ref {
   void insertChild(Node* child, int z);
   void detachChild(size_t index, bool cleanup);
   static void exitChild(Node* child, bool transitionStart);
-  void scheduleTimer(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
+  void scheduleTimer(TimerCallback callback, float interval, unsigned repeat, float delay,
+                     const std::string& key);
 
   Node* parent_ = nullptr;
   std::vector<Node*> children_;  // retained; sorted by (localZ, orderOfArrival)
@@ -318,7 +325,7 @@ class Node : public Ref {
 
   mutable AffineTransform transform_;
   mutable bool transformDirty_ = true;  // transform_ needs recomputing
-  bool worldDirty_ = true;               // worldTransform_ needs recomputing at the next visit
+  bool worldDirty_ = true;              // worldTransform_ needs recomputing at the next visit
   AffineTransform worldTransform_;
   AffineTransform worldParent_;  // the parent transform worldTransform_ was made under
   uint32_t visitOrder_ = 0;

@@ -1,12 +1,11 @@
 #include "engine/spine/Atlas.h"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <pugixml.hpp>
 
 #include "engine/base/Log.h"
 
@@ -83,8 +82,8 @@ std::optional<Atlas> Atlas::parse(std::string_view xml, std::string* error) {
     pugi::xml_node entry = key.next_sibling();
     bool ok = std::string_view(entry.name()) == "dict" && readInt(dictValue(entry, "x"), region.x) &&
               readInt(dictValue(entry, "y"), region.y) && readInt(dictValue(entry, "w"), region.w) &&
-              readInt(dictValue(entry, "h"), region.h) && region.w >= 0 && region.h >= 0 &&
-              region.x >= 0 && region.y >= 0 && int64_t{region.x} + region.w <= INT_MAX &&
+              readInt(dictValue(entry, "h"), region.h) && region.w >= 0 && region.h >= 0 && region.x >= 0 &&
+              region.y >= 0 && int64_t{region.x} + region.w <= INT_MAX &&
               int64_t{region.y} + region.h <= INT_MAX;
     if (!ok) {
       log("atlas: region \"%s\" has no usable x, y, w, h; skipped", region.name.c_str());

@@ -16,7 +16,8 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 // or 0 before the first key.
 template <typename Key>
 size_t keyAt(const std::vector<Key>& keys, float time) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
   return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
 }
 
@@ -107,8 +108,8 @@ void applyAnimation(const SkeletonData& data, const Animation& anim, float time,
     float f = fractionAt(tl.keys, i, time);
     const SlotColor& c0 = tl.keys[i].color;
     const SlotColor& c1 = tl.keys[std::min(i + 1, tl.keys.size() - 1)].color;
-    pose.slots[tl.slot].color = SlotColor{lerp(c0.r, c1.r, f), lerp(c0.g, c1.g, f), lerp(c0.b, c1.b, f),
-                                          lerp(c0.a, c1.a, f)};
+    pose.slots[tl.slot].color =
+        SlotColor{lerp(c0.r, c1.r, f), lerp(c0.g, c1.g, f), lerp(c0.b, c1.b, f), lerp(c0.a, c1.a, f)};
   }
 }
 
@@ -123,8 +124,8 @@ Affine Affine::local(float x, float y, float rotationDeg, float scaleX, float sc
 }
 
 Affine Affine::operator*(const Affine& m) const {
-  return Affine{a * m.a + c * m.b,        b * m.a + d * m.b,        a * m.c + c * m.d,
-                b * m.c + d * m.d,        a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+  return Affine{a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 void Affine::apply(float x, float y, float& outX, float& outY) const {

@@ -56,7 +56,8 @@ SlotColor color(const Object& o, const char* key, SlotColor fallback, std::strin
   auto it = o.find(key);
   if (it == o.end()) return fallback;
   if (!it->second.is<Array>() || it->second.get<Array>().size() != 4) {
-    log("skeleton: %.*s: \"%s\" is not [r, g, b, a]; using the default", int(where.size()), where.data(), key);
+    log("skeleton: %.*s: \"%s\" is not [r, g, b, a]; using the default", int(where.size()), where.data(),
+        key);
     return fallback;
   }
   float c[4];
@@ -106,9 +107,11 @@ bool readBones(const Array& list, float scale, std::vector<BoneData>& bones, con
     BoneData bone;
     bone.name = *name;
     if (const std::string* parent = string(o, "parent")) {
-      auto it = std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == *parent; });
+      auto it =
+          std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == *parent; });
       if (it == bones.end()) {
-        return refuse(error, "bone \"" + *name + "\" names parent \"" + *parent + "\" that is not listed before it");
+        return refuse(error,
+                      "bone \"" + *name + "\" names parent \"" + *parent + "\" that is not listed before it");
       }
       bone.parent = static_cast<int>(it - bones.begin());
     }
@@ -166,7 +169,8 @@ bool readSlots(const Array& list, const Atlas& atlas, float scale, const Skeleto
     if (const Object* atts = object(o, "attachments")) {
       for (const auto& [attName, attValue] : *atts) {
         if (!attValue.is<Object>()) {
-          log("skeleton: slot \"%s\" attachment \"%s\" is not an object; skipped", name->c_str(), attName.c_str());
+          log("skeleton: slot \"%s\" attachment \"%s\" is not an object; skipped", name->c_str(),
+              attName.c_str());
           continue;
         }
         slot.attachments.push_back(readAttachment(attName, attValue.get<Object>(), atlas, scale, *name));
@@ -175,7 +179,8 @@ bool readSlots(const Array& list, const Atlas& atlas, float scale, const Skeleto
     if (const std::string* setup = string(o, "attachment")) {
       slot.setupAttachment = slot.findAttachment(*setup);
       if (slot.setupAttachment < 0) {
-        log("skeleton: slot \"%s\" shows unknown attachment \"%s\"; it starts empty", name->c_str(), setup->c_str());
+        log("skeleton: slot \"%s\" shows unknown attachment \"%s\"; it starts empty", name->c_str(),
+            setup->c_str());
       }
     }
     slots.push_back(std::move(slot));
@@ -300,8 +305,8 @@ int SlotData::findAttachment(std::string_view attachmentName) const {
   return -1;
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view json, const Atlas& atlas, float scale,
-                                                        std::string* error) {
+std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view json, const Atlas& atlas,
+                                                        float scale, std::string* error) {
   picojson::value root;
   std::string parseError;
   picojson::parse(root, json.begin(), json.end(), &parseError);

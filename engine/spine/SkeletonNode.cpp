@@ -9,7 +9,8 @@
 
 namespace engine {
 
-SkeletonNode* SkeletonNode::create(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+SkeletonNode* SkeletonNode::create(const std::string& skeletonFile, const std::string& atlasFile,
+                                   float scale) {
   return createRef<SkeletonNode>(skeletonFile, atlasFile, scale);
 }
 
@@ -34,7 +35,8 @@ bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::str
   return initWithData(loaded.data, loaded.texturePath);
 }
 
-bool SkeletonNode::initWithData(std::shared_ptr<const spine::SkeletonData> data, const std::string& texturePath) {
+bool SkeletonNode::initWithData(std::shared_ptr<const spine::SkeletonData> data,
+                                const std::string& texturePath) {
   if (!Node::init()) return false;
   setAnchorPoint(Vec2::ZERO);
   if (data) {
@@ -128,7 +130,9 @@ void SkeletonNode::draw(Renderer* renderer, const AffineTransform& transform, ui
     uint8_t cb = channel(part.color.b, tint.b);
     uint8_t ca = static_cast<uint8_t>(std::clamp(part.color.a * opacity, 0.0f, 255.0f));
     // Part corners: 0 bottom-left, 1 bottom-right, 2 top-right, 3 top-left.
-    auto vertex = [&](int k, float u, float v) { return QuadVertex{part.x[k], part.y[k], 0, cr, cg, cb, ca, u, v}; };
+    auto vertex = [&](int k, float u, float v) {
+      return QuadVertex{part.x[k], part.y[k], 0, cr, cg, cb, ca, u, v};
+    };
     quads_.push_back(Quad{vertex(3, u0, v0), vertex(0, u0, v1), vertex(2, u1, v0), vertex(1, u1, v1)});
   }
   if (quads_.empty()) return;

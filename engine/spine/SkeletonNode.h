@@ -21,7 +21,6 @@
 
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "engine/render/Quad.h"
@@ -35,7 +34,8 @@ class SkeletonNode : public Node {
  public:
   using CompleteListener = spine::AnimationState::CompletionListener;
 
-  static SkeletonNode* create(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1.0f);
+  static SkeletonNode* create(const std::string& skeletonFile, const std::string& atlasFile,
+                              float scale = 1.0f);
   // From an already parsed skeleton (tests, tools); `texturePath` may be "".
   static SkeletonNode* createWithData(std::shared_ptr<const spine::SkeletonData> data,
                                       const std::string& texturePath = "");

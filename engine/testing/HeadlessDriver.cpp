@@ -86,9 +86,15 @@ bool HeadlessDriver::runUntil(const std::function<bool()>& condition, double max
 
 // --- input -----------------------------------------------------------------------
 
-void HeadlessDriver::touchDown(const Vec2& p, int id) { view_->handleTouchAtPoint(EventTouch::EventCode::BEGAN, id, p); }
-void HeadlessDriver::touchMove(const Vec2& p, int id) { view_->handleTouchAtPoint(EventTouch::EventCode::MOVED, id, p); }
-void HeadlessDriver::touchUp(const Vec2& p, int id) { view_->handleTouchAtPoint(EventTouch::EventCode::ENDED, id, p); }
+void HeadlessDriver::touchDown(const Vec2& p, int id) {
+  view_->handleTouchAtPoint(EventTouch::EventCode::BEGAN, id, p);
+}
+void HeadlessDriver::touchMove(const Vec2& p, int id) {
+  view_->handleTouchAtPoint(EventTouch::EventCode::MOVED, id, p);
+}
+void HeadlessDriver::touchUp(const Vec2& p, int id) {
+  view_->handleTouchAtPoint(EventTouch::EventCode::ENDED, id, p);
+}
 void HeadlessDriver::touchCancel(const Vec2& p, int id) {
   view_->handleTouchAtPoint(EventTouch::EventCode::CANCELLED, id, p);
 }
@@ -159,13 +165,17 @@ Node* HeadlessDriver::findByName(const std::string& name, Node* root) const {
 
 std::vector<Node*> HeadlessDriver::findAllByName(const std::string& name, Node* root) const {
   std::vector<Node*> out;
-  if (Node* r = searchRoot(root)) findAll(r, [&name](Node* n) { return n->getName() == name; }, out);
+  if (Node* r = searchRoot(root))
+    findAll(
+        r, [&name](Node* n) { return n->getName() == name; }, out);
   return out;
 }
 
 std::vector<Node*> HeadlessDriver::findAllByTag(int tag, Node* root) const {
   std::vector<Node*> out;
-  if (Node* r = searchRoot(root)) findAll(r, [tag](Node* n) { return n->getTag() == tag; }, out);
+  if (Node* r = searchRoot(root))
+    findAll(
+        r, [tag](Node* n) { return n->getTag() == tag; }, out);
   return out;
 }
 

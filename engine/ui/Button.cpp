@@ -12,7 +12,8 @@ constexpr int kPictureZ = -2;
 constexpr int kTitleZ = -1;
 
 bool isFontFile(const std::string& name) {
-  return name.size() > 4 && (name.compare(name.size() - 4, 4, ".ttf") == 0 || name.compare(name.size() - 4, 4, ".otf") == 0);
+  return name.size() > 4 &&
+         (name.compare(name.size() - 4, 4, ".ttf") == 0 || name.compare(name.size() - 4, 4, ".otf") == 0);
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
 
 Sprite* Button::makePicture(const std::string& name, TextureResType type) const {
   if (name.empty()) return nullptr;
-  Sprite* picture = type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+  Sprite* picture =
+      type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
   if (!picture) log("button: no picture \"%s\"; left out", name.c_str());
   return picture;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Button: a widget with normal, pressed and disabled pictures and a title.
 //
-//   auto* b = ui::Button::create("footer_play.png", "", "footer_play_off.png", ui::Widget::TextureResType::PLIST);
-//   b->setZoomScale(0);                        // does not grow when pressed
-//   b->addTouchEventListener([](Ref*, ui::Widget::TouchEventType t) {
+//   auto* b = ui::Button::create("footer_play.png", "", "footer_play_off.png",
+//   ui::Widget::TextureResType::PLIST); b->setZoomScale(0);                        // does not grow when
+//   pressed b->addTouchEventListener([](Ref*, ui::Widget::TouchEventType t) {
 //     if (t == ui::Widget::TouchEventType::ENDED) { ... }
 //   });
 //

@@ -62,7 +62,10 @@ class EditBox : public Widget, public TextInputReceiver {
   const std::string& getText() const { return text_.text(); }
   void setPlaceHolder(const std::string& text);
   const std::string& getPlaceHolder() const { return placeholder_; }
-  void setMaxLength(int maxLength) { text_.setMaxLength(maxLength); refresh(); }
+  void setMaxLength(int maxLength) {
+    text_.setMaxLength(maxLength);
+    refresh();
+  }
   int getMaxLength() const { return text_.maxLength(); }
   void setInputMode(InputMode mode);
   InputMode getInputMode() const { return mode_; }

@@ -51,7 +51,8 @@ void Layout::draw(Renderer* renderer, const AffineTransform& transform, uint32_t
   state.visitOrder = getVisitOrder();
   state.node = this;
   const Size& size = getContentSize();
-  renderer->drawSolidRect(state, Rect(0, 0, size.width, size.height), Color4B(backgroundColor_, backgroundOpacity_));
+  renderer->drawSolidRect(state, Rect(0, 0, size.width, size.height),
+                          Color4B(backgroundColor_, backgroundOpacity_));
 }
 
 }  // namespace engine::ui

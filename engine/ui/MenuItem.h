@@ -72,7 +72,7 @@ class MenuItemSprite : public MenuItem {
   void replaceImage(Node*& slot, Node* image);
   void updateImagesVisibility();
 
-  Node* normal_ = nullptr;    // children of the item
+  Node* normal_ = nullptr;  // children of the item
   Node* selected_ = nullptr;
   Node* disabled_ = nullptr;
 };

@@ -3,7 +3,6 @@
 
 namespace engine {
 
-
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      Callback callback) {
   return create(normalFile, selectedFile, "", std::move(callback));

@@ -54,7 +54,8 @@ void PageView::layoutPages() {
     pages_[i]->setContentSize(size);
     pages_[i]->setPosition(Vec2(size.width * static_cast<float>(i), 0));
   }
-  setInnerContainerSize(Size(size.width * static_cast<float>(std::max<size_t>(1, pages_.size())), size.height));
+  setInnerContainerSize(
+      Size(size.width * static_cast<float>(std::max<size_t>(1, pages_.size())), size.height));
   current_ = std::clamp(current_, 0, std::max(0, static_cast<int>(pages_.size()) - 1));
   xAxis().jumpTo(-size.width * static_cast<float>(current_));
   applyOffsets();

@@ -89,10 +89,22 @@ void ScrollView::jumpToRight() {
   applyOffsets();
 }
 
-void ScrollView::scrollToTop(float seconds, bool) { yAxis_.scrollTo(yAxis_.minOffset(), seconds); applyOffsets(); }
-void ScrollView::scrollToBottom(float seconds, bool) { yAxis_.scrollTo(yAxis_.maxOffset(), seconds); applyOffsets(); }
-void ScrollView::scrollToLeft(float seconds, bool) { xAxis_.scrollTo(xAxis_.maxOffset(), seconds); applyOffsets(); }
-void ScrollView::scrollToRight(float seconds, bool) { xAxis_.scrollTo(xAxis_.minOffset(), seconds); applyOffsets(); }
+void ScrollView::scrollToTop(float seconds, bool) {
+  yAxis_.scrollTo(yAxis_.minOffset(), seconds);
+  applyOffsets();
+}
+void ScrollView::scrollToBottom(float seconds, bool) {
+  yAxis_.scrollTo(yAxis_.maxOffset(), seconds);
+  applyOffsets();
+}
+void ScrollView::scrollToLeft(float seconds, bool) {
+  xAxis_.scrollTo(xAxis_.maxOffset(), seconds);
+  applyOffsets();
+}
+void ScrollView::scrollToRight(float seconds, bool) {
+  xAxis_.scrollTo(xAxis_.minOffset(), seconds);
+  applyOffsets();
+}
 
 void ScrollView::scrollToPosition(const Vec2& position, float seconds) {
   xAxis_.scrollTo(position.x, seconds);
@@ -141,7 +153,9 @@ void ScrollView::onExit() {
 
 void ScrollView::addChild(Node* child) { inner_->addChild(child); }
 void ScrollView::addChild(Node* child, int localZOrder) { inner_->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { inner_->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child, int localZOrder, int tag) {
+  inner_->addChild(child, localZOrder, tag);
+}
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
   inner_->addChild(child, localZOrder, name);
 }
@@ -258,7 +272,8 @@ Rect ScrollView::getVerticalScrollBarRect() const {
   const Size& view = getContentSize();
   if (!barEnabled_ || !scrollsY() || yAxis_.innerLength() <= view.height) return Rect::ZERO;
   float track = std::max(0.0f, view.height - 2 * barCorner_.y);
-  float length = std::clamp(track * view.height / yAxis_.innerLength(), std::min(track, barWidth_ * 2), track);
+  float length =
+      std::clamp(track * view.height / yAxis_.innerLength(), std::min(track, barWidth_ * 2), track);
   float range = yAxis_.maxOffset() - yAxis_.minOffset();
   float f = range > 0 ? std::clamp((yAxis_.offset() - yAxis_.minOffset()) / range, 0.0f, 1.0f) : 0.0f;
   float top = view.height - barCorner_.y - f * (track - length);

@@ -64,7 +64,8 @@ bool Widget::init() {
 void Widget::onEnter() {
   Node::onEnter();
   // Clean-up on removal drops bound listeners; a widget added again needs a new one.
-  if (touchEnabled_ && (!listener_ || !Director::getInstance()->getEventDispatcher()->isRegistered(listener_))) {
+  if (touchEnabled_ &&
+      (!listener_ || !Director::getInstance()->getEventDispatcher()->isRegistered(listener_))) {
     installListener();
   }
 }

@@ -32,7 +32,9 @@ class AudioManagerTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  static void setSwitch(const char* key, int value) { engine::UserDefault::getInstance().setIntegerForKey(key, value); }
+  static void setSwitch(const char* key, int value) {
+    engine::UserDefault::getInstance().setIntegerForKey(key, value);
+  }
   std::vector<std::string> started() const {
     std::vector<std::string> out;
     for (const auto& c : audio_->callsOf("start")) out.push_back(c.path + (c.loop ? " loop" : ""));

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "LevelSource.h"
 #include "board/BlocksManager.h"
 #include "board/BoardRandom.h"
 #include "board/FrameManager.h"
-#include "LevelSource.h"
 
 namespace {
 

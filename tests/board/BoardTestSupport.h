@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "LevelSource.h"
 #include "board/BlocksManager.h"
 #include "board/BoardRandom.h"
 #include "board/FrameManager.h"
-#include "LevelSource.h"
 
 inline void PrintTo(const BlockStruct& cell, std::ostream* out) {
   *out << "{" << cell.grid << ", " << cell.color << ", " << cell.type << ", " << cell.stage << "}";

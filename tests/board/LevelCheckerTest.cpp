@@ -21,8 +21,8 @@ TEST_F(LevelSourceFormat, CellCodesNameKindsOverlaysAndHoles) {
     BlockStruct cell;
   };
   const Case cases[] = {
-      {"3", {7, 3, 0, 0}},     {"?", {7, 8, 0, 0}},      {".", {7, -1, 0, 0}},   {"#", {7, -1, -1, 0}},
-      {"103", {7, 103, 0, 0}}, {"2c", {7, 2, 1, 1}},     {"2f2", {7, 2, 2, 2}},  {"?j3", {7, 8, 3, 3}},
+      {"3", {7, 3, 0, 0}},     {"?", {7, 8, 0, 0}},   {".", {7, -1, 0, 0}},  {"#", {7, -1, -1, 0}},
+      {"103", {7, 103, 0, 0}}, {"2c", {7, 2, 1, 1}},  {"2f2", {7, 2, 2, 2}}, {"?j3", {7, 8, 3, 3}},
       {"7c2", {7, 7, 1, 2}},   {"3c0", {7, 3, 1, 0}},
   };
   for (const Case& c : cases) {
@@ -99,7 +99,9 @@ struct BadLevel {
   levelc::Fault fault;
 };
 
-void setCell(levelc::LevelData& level, int cell, const char* code) { level.cells[cell] = *levelc::parseCell(code, cell); }
+void setCell(levelc::LevelData& level, int cell, const char* code) {
+  level.cells[cell] = *levelc::parseCell(code, cell);
+}
 
 const std::vector<BadLevel>& badLevels() {
   using levelc::Fault;
@@ -121,28 +123,86 @@ const std::vector<BadLevel>& badLevels() {
       {"JellyWithFourHits", [](auto& l) { setCell(l, 40, "2j4"); }, Fault::Overlay},
       {"HitsWithoutAnOverlay", [](auto& l) { l.cells[40].stage = 2; }, Fault::Overlay},
       {"FreeCaptive", [](auto& l) { setCell(l, 40, "7"); }, Fault::Captive},
-      {"CellUnderHoles", [](auto& l) { for (int c : {30, 31, 32}) setCell(l, c, "#"); }, Fault::Unrefillable},
+      {"CellUnderHoles",
+       [](auto& l) {
+         for (int c : {30, 31, 32}) setCell(l, c, "#");
+       },
+       Fault::Unrefillable},
       {"RowOfHoles",
-       [](auto& l) { for (int c = 9; c < 18; ++c) setCell(l, c, "#"); }, Fault::Unrefillable},
+       [](auto& l) {
+         for (int c = 9; c < 18; ++c) setCell(l, c, "#");
+       },
+       Fault::Unrefillable},
       {"WarpIntoItself", [](auto& l) { l.warps[5] = 5; }, Fault::Warp},
       {"WarpStraightDown", [](auto& l) { l.warps[5] = 14; }, Fault::Warp},
       {"WarpOffTheBoard", [](auto& l) { l.warps[5] = 90; }, Fault::Warp},
-      {"WarpIntoAHole", [](auto& l) { setCell(l, 80, "#"); l.warps[5] = 80; }, Fault::Warp},
+      {"WarpIntoAHole",
+       [](auto& l) {
+         setCell(l, 80, "#");
+         l.warps[5] = 80;
+       },
+       Fault::Warp},
       {"WarpFeedsBackIntoItself", [](auto& l) { l.warps[72] = 0; }, Fault::WarpLoop},
-      {"ColourGoalThatNeverSpawns", [](auto& l) { l.goals[0] = {5, 10}; }, Fault::GoalNeverSpawns},
-      {"CollectibleGoalNotPlaced", [](auto& l) { l.goals[0] = {9, 3}; setCell(l, 4, "9"); }, Fault::GoalNotPlaced},
+      {"ColourGoalThatNeverSpawns",
+       [](auto& l) {
+         l.goals[0] = {5, 10};
+       },
+       Fault::GoalNeverSpawns},
+      {"CollectibleGoalNotPlaced",
+       [](auto& l) {
+         l.goals[0] = {9, 3};
+         setCell(l, 4, "9");
+       },
+       Fault::GoalNotPlaced},
       {"MoonGoalNotPlaced",
-       [](auto& l) { l.goals[0] = {90, 2}; setCell(l, 4, "90"); l.moonExits[76] = true; }, Fault::GoalNotPlaced},
+       [](auto& l) {
+         l.goals[0] = {90, 2};
+         setCell(l, 4, "90");
+         l.moonExits[76] = true;
+       },
+       Fault::GoalNotPlaced},
       {"MoonGoalWithoutExits",
-       [](auto& l) { l.goals[0] = {90, 2}; setCell(l, 4, "90"); setCell(l, 5, "90"); }, Fault::MoonExit},
-      {"MoonExitOnAHole", [](auto& l) { setCell(l, 8, "#"); l.moonExits[8] = true; }, Fault::MoonExit},
-      {"CaptiveGoalNotPlaced", [](auto& l) { l.goals.push_back({7, 2}); setCell(l, 40, "7c"); }, Fault::GoalNotPlaced},
-      {"ObstacleGoalNotPlaced", [](auto& l) { l.goals[0] = {111, 3}; setCell(l, 40, "112"); }, Fault::GoalNotPlaced},
-      {"GoalOfNothing", [](auto& l) { l.goals[0] = {1, 0}; }, Fault::GoalCount},
+       [](auto& l) {
+         l.goals[0] = {90, 2};
+         setCell(l, 4, "90");
+         setCell(l, 5, "90");
+       },
+       Fault::MoonExit},
+      {"MoonExitOnAHole",
+       [](auto& l) {
+         setCell(l, 8, "#");
+         l.moonExits[8] = true;
+       },
+       Fault::MoonExit},
+      {"CaptiveGoalNotPlaced",
+       [](auto& l) {
+         l.goals.push_back({7, 2});
+         setCell(l, 40, "7c");
+       },
+       Fault::GoalNotPlaced},
+      {"ObstacleGoalNotPlaced",
+       [](auto& l) {
+         l.goals[0] = {111, 3};
+         setCell(l, 40, "112");
+       },
+       Fault::GoalNotPlaced},
+      {"GoalOfNothing",
+       [](auto& l) {
+         l.goals[0] = {1, 0};
+       },
+       Fault::GoalCount},
       {"NoGoal", [](auto& l) { l.goals.clear(); }, Fault::GoalCount},
-      {"GoalOfAnUncountedKind", [](auto& l) { l.goals[0] = {30, 2}; }, Fault::GoalKind},
+      {"GoalOfAnUncountedKind",
+       [](auto& l) {
+         l.goals[0] = {30, 2};
+       },
+       Fault::GoalKind},
       {"NoMoveAtTheStart",
-       [](auto& l) { l.colors = 5; l.cells = BoardTest::board(BoardTest::noMoveBoard()); }, Fault::NoMove},
+       [](auto& l) {
+         l.colors = 5;
+         l.cells = BoardTest::board(BoardTest::noMoveBoard());
+       },
+       Fault::NoMove},
       {"FewerThanThreePlainPieces",
        [](auto& l) {
          for (int c = 0; c < 81; ++c) setCell(l, c, "101");
@@ -160,9 +220,7 @@ class BadLevels : public BoardTest, public testing::WithParamInterface<BadLevel>
 
 void PrintTo(const BadLevel& bad, std::ostream* out) { *out << bad.name; }
 
-TEST_F(LevelSourceFormat, TheGoodLevelPasses) {
-  EXPECT_TRUE(levelc::checkLevel(goodLevel()).empty());
-}
+TEST_F(LevelSourceFormat, TheGoodLevelPasses) { EXPECT_TRUE(levelc::checkLevel(goodLevel()).empty()); }
 
 TEST_P(BadLevels, AreRefusedForTheirOwnReason) {
   levelc::LevelData level = goodLevel();
@@ -178,7 +236,9 @@ TEST_P(BadLevels, AreRefusedForTheirOwnReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checker, BadLevels, testing::ValuesIn(badLevels()),
-                         [](const testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadLevel>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- The stages built from Resources/levels/ ------------------------------
 

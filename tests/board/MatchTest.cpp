@@ -34,7 +34,8 @@ TEST_F(Matches, SquaresAreFoundFromEachCorner) {
       ". . . . . . . . .\n");
   const std::vector<BlockStruct> cells = model->getBlocks();
   EXPECT_EQ(model->getMatchSingle(cells, cells[0]), (std::vector<int>{10, 1, 9, 0}));
-  for (int corner : {1, 9, 10}) EXPECT_EQ(sorted(model->getMatchSingle(cells, cells[corner])), (std::vector<int>{0, 1, 9, 10}));
+  for (int corner : {1, 9, 10})
+    EXPECT_EQ(sorted(model->getMatchSingle(cells, cells[corner])), (std::vector<int>{0, 1, 9, 10}));
 
   use("2 2 2 . . . . . .\n"
       "2 2 . . . . . . .\n"
@@ -73,22 +74,86 @@ TEST_P(ShapeTable, EarnsItsSpecialPiece) {
 }
 
 const Shape kShapes[] = {
-    {"RunOfThreeAcross", ". . . . . . . . .\n. 3 3 3 . . . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 10, {10, 11, 12}, -1},
-    {"RunOfThreeDown", ". 3 . . . . . . .\n. 3 . . . . . . .\n. 3 . . . . . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 19, {1, 10, 19}, -1},
-    {"RunOfFourAcross", ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n" ". . . . . 3 3 3 3\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 41, {41, 42, 43, 44}, 10},
-    {"RunOfFourDown", ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n" ". . . . . . . . 3\n. . . . . . . . 3\n. . . . . . . . 3\n. . . . . . . . 3\n. . . . . . . . .\n", 62, {44, 53, 62, 71}, 11},
-    {"RunOfFiveAcross", ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n3 3 3 3 3 . . . .\n", 72, {72, 73, 74, 75, 76}, 50},
-    {"RunOfFiveDown", "3 . . . . . . . .\n3 . . . . . . . .\n3 . . . . . . . .\n3 . . . . . . . .\n" "3 . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 0, {0, 9, 18, 27, 36}, 50},
-    {"Square", ". . . . . . . . .\n. . . . . . . . .\n. . . . 3 3 . . .\n. . . . 3 3 . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 31, {22, 23, 31, 32}, 20},
-    {"SquarePlusOne", ". . . . . . . . .\n. . . . . . . . .\n. . . . 3 3 3 . .\n. . . . 3 3 . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 24, {22, 23, 24, 31, 32}, 20},
-    {"LShape", ". . . . . . . . .\n. 3 . . . . . . .\n. 3 . . . . . . .\n. 3 3 3 . . . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 30, {10, 19, 28, 29, 30}, 30},
-    {"TShape", ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . 3 3 3 . . . .\n. . . 3 . . . . .\n. . . 3 . . . . .\n", 75, {56, 57, 58, 66, 75}, 30},
-    {"PlusShape", ". . . . . . . . .\n. . . . 3 . . . .\n. . . 3 3 3 . . .\n. . . . 3 . . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 13, {13, 21, 22, 23, 31}, 30},
-    {"LongL", "3 3 3 3 . . . . .\n3 . . . . . . . .\n3 . . . . . . . .\n. . . . . . . . .\n" ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n", 3, {0, 1, 2, 3, 9, 18}, 30},
+    {"RunOfThreeAcross",
+     ". . . . . . . . .\n. 3 3 3 . . . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . "
+     ". . . . .\n. . . . . . . . .\n",
+     10,
+     {10, 11, 12},
+     -1},
+    {"RunOfThreeDown",
+     ". 3 . . . . . . .\n. 3 . . . . . . .\n. 3 . . . . . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . "
+     ". . . . .\n",
+     19,
+     {1, 10, 19},
+     -1},
+    {"RunOfFourAcross",
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n"
+     ". . . . . 3 3 3 3\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n",
+     41,
+     {41, 42, 43, 44},
+     10},
+    {"RunOfFourDown",
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n"
+     ". . . . . . . . 3\n. . . . . . . . 3\n. . . . . . . . 3\n. . . . . . . . 3\n. . . . . . . . .\n",
+     62,
+     {44, 53, 62, 71},
+     11},
+    {"RunOfFiveAcross",
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n3 3 3 3 3 . . . .\n",
+     72,
+     {72, 73, 74, 75, 76},
+     50},
+    {"RunOfFiveDown",
+     "3 . . . . . . . .\n3 . . . . . . . .\n3 . . . . . . . .\n3 . . . . . . . .\n"
+     "3 . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n",
+     0,
+     {0, 9, 18, 27, 36},
+     50},
+    {"Square",
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . 3 3 . . .\n. . . . 3 3 . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n",
+     31,
+     {22, 23, 31, 32},
+     20},
+    {"SquarePlusOne",
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . 3 3 3 . .\n. . . . 3 3 . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n",
+     24,
+     {22, 23, 24, 31, 32},
+     20},
+    {"LShape",
+     ". . . . . . . . .\n. 3 . . . . . . .\n. 3 . . . . . . .\n. 3 3 3 . . . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n",
+     30,
+     {10, 19, 28, 29, 30},
+     30},
+    {"TShape",
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . 3 3 3 . . . .\n. . . 3 . . . . .\n. . . 3 . . . . .\n",
+     75,
+     {56, 57, 58, 66, 75},
+     30},
+    {"PlusShape",
+     ". . . . . . . . .\n. . . . 3 . . . .\n. . . 3 3 3 . . .\n. . . . 3 . . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n",
+     13,
+     {13, 21, 22, 23, 31},
+     30},
+    {"LongL",
+     "3 3 3 3 . . . . .\n3 . . . . . . . .\n3 . . . . . . . .\n. . . . . . . . .\n"
+     ". . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .\n",
+     3,
+     {0, 1, 2, 3, 9, 18},
+     30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTable, testing::ValuesIn(kShapes),
-                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Shape>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Matches, SpecialKindFollowsTheCellsSpread) {
   struct Case {
@@ -100,17 +165,18 @@ TEST_F(Matches, SpecialKindFollowsTheCellsSpread) {
       {{0, 9, 18, 27}, 11},
       {{0, 1, 2, 3}, 10},
       {{0, 1, 9, 10}, 20},
-      {{0, 1, 2, 12}, -1},                  // four cells of no shape
-      {{0, 9, 18, 27, 36}, 50},             // five rows
-      {{0, 1, 2, 3, 4}, 50},                // five columns
-      {{0, 1, 2, 10, 19}, 30},              // three rows, three columns
-      {{0, 9, 18, 27, 1}, 11},              // four rows, two columns
-      {{0, 1, 2, 3, 9}, 10},                // four columns, two rows
-      {{0, 1, 9, 10, 2}, 20},               // a square with one more
+      {{0, 1, 2, 12}, -1},       // four cells of no shape
+      {{0, 9, 18, 27, 36}, 50},  // five rows
+      {{0, 1, 2, 3, 4}, 50},     // five columns
+      {{0, 1, 2, 10, 19}, 30},   // three rows, three columns
+      {{0, 9, 18, 27, 1}, 11},   // four rows, two columns
+      {{0, 1, 2, 3, 9}, 10},     // four columns, two rows
+      {{0, 1, 9, 10, 2}, 20},    // a square with one more
       {{0, 1, 9, 10, 18, 19}, 20},
       {{}, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(model->getNewBlockColor(c.cells), c.special) << testing::PrintToString(c.cells);
+  for (const Case& c : cases)
+    EXPECT_EQ(model->getNewBlockColor(c.cells), c.special) << testing::PrintToString(c.cells);
 }
 
 TEST_F(Matches, HolesAndOtherKindsEndRuns) {
@@ -190,12 +256,11 @@ TEST_F(Matches, SwapsNeedAMatchSomewhereOrASpecialPiece) {
     bool allowedBesideMatch;  // with a run of three elsewhere already
   };
   const Case cases[] = {
-      {0, 1, true, true},     // 1 moves right: 1 1 1
-      {1, 0, true, true},
-      {1, 10, false, true},   // a bean and an empty cell: nothing new matches
-      {54, 55, true, true},   // a bomb goes with anything
-      {72, 63, true, true},   // so does a colour bomb
-      {73, 64, false, true},  // the cross piece is no special for the swap test
+      {0, 1, true, true},                           // 1 moves right: 1 1 1
+      {1, 0, true, true},    {1, 10, false, true},  // a bean and an empty cell: nothing new matches
+      {54, 55, true, true},                         // a bomb goes with anything
+      {72, 63, true, true},                         // so does a colour bomb
+      {73, 64, false, true},                        // the cross piece is no special for the swap test
       {63, 64, false, true},
   };
   for (bool besideMatch : {false, true}) {

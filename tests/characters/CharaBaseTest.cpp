@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharaBase.h"
 #include "CharacterFixture.h"
+#include "characters/CharaBase.h"
 #include "characters/Sheep.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Action.h"
@@ -235,7 +235,8 @@ TEST_F(CharaBaseTest, BobbingRepeatsWholePeriodsAndComesBack) {
     float duration, half;
     double seconds;
   };
-  for (Case c : {Case{2.0f, 0.5f, 2.0}, Case{2.9f, 0.5f, 2.0}, Case{0.9f, 0.5f, 0.0}, Case{3.0f, 0.25f, 3.0}}) {
+  for (Case c :
+       {Case{2.0f, 0.5f, 2.0}, Case{2.9f, 0.5f, 2.0}, Case{0.9f, 0.5f, 0.0}, Case{3.0f, 0.25f, 3.0}}) {
     auto* action = CharaBase::scaleAction(c.duration, c.half);
     ASSERT_NE(action, nullptr);
     EXPECT_NEAR(action->getDuration(), c.seconds, 1e-6) << c.duration << "/" << c.half;

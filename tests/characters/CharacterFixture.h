@@ -3,6 +3,7 @@
 // path, a seeded random source and an empty running scene.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessDriver.h"
 

@@ -31,10 +31,14 @@ std::ostream& operator<<(std::ostream& os, const Report& r) {
 
 const char* name(Dir d) {
   switch (d) {
-    case Dir::Up: return "up";
-    case Dir::Down: return "down";
-    case Dir::Left: return "left";
-    case Dir::Right: return "right";
+    case Dir::Up:
+      return "up";
+    case Dir::Down:
+      return "down";
+    case Dir::Left:
+      return "left";
+    case Dir::Right:
+      return "right";
   }
   return "?";
 }
@@ -54,7 +58,9 @@ class GestureTest : public ::testing::Test {
     l->onTap = [this](Vec2 v) { reports_.push_back({"tap", v, driver_.now()}); };
     l->onLongTapBegan = [this](Vec2 v) { reports_.push_back({"long", v, driver_.now()}); };
     l->onLongTapEnded = [this](Vec2 v) { reports_.push_back({"longEnd", v, driver_.now()}); };
-    l->onSwipe = [this](Vec2 v, Dir d) { reports_.push_back({std::string("swipe ") + name(d), v, driver_.now()}); };
+    l->onSwipe = [this](Vec2 v, Dir d) {
+      reports_.push_back({std::string("swipe ") + name(d), v, driver_.now()});
+    };
   }
 
   engine::HeadlessDriver driver_;
@@ -72,9 +78,9 @@ TEST_F(GestureTest, MovesBecomeSwipesBeyondTheThreshold) {
     const char* expected;  // a swipe, or "tap" below the threshold
   };
   const Case cases[] = {
-      {{0, 10}, "tap"},           {{0, 11}, "swipe up"},     {{0, -10}, "tap"},
-      {{0, -11}, "swipe down"},   {{11, 0}, "swipe right"},  {{-11, 0}, "swipe left"},
-      {{10.9f, 0}, "tap"},        {{0, 10.9f}, "tap"},       {{20, 20}, "swipe right"},
+      {{0, 10}, "tap"},           {{0, 11}, "swipe up"},      {{0, -10}, "tap"},
+      {{0, -11}, "swipe down"},   {{11, 0}, "swipe right"},   {{-11, 0}, "swipe left"},
+      {{10.9f, 0}, "tap"},        {{0, 10.9f}, "tap"},        {{20, 20}, "swipe right"},
       {{-20, 20}, "swipe left"},  {{-20, -20}, "swipe left"}, {{3, -30}, "swipe down"},
       {{30, -29}, "swipe right"}, {{-4, 12}, "swipe up"},
   };
@@ -85,7 +91,8 @@ TEST_F(GestureTest, MovesBecomeSwipesBeyondTheThreshold) {
     driver_.touchMove(start + c.delta);
     driver_.touchUp(start + c.delta);
     std::string what = c.expected;
-    Vec2 at = what == "tap" ? Vec2(0, 0) : start;  // a tap reports the last delta: no move since the last event
+    Vec2 at =
+        what == "tap" ? Vec2(0, 0) : start;  // a tap reports the last delta: no move since the last event
     EXPECT_EQ(reports_, (Reports{{what, at, 0}})) << "delta " << c.delta.x << "," << c.delta.y;
     driver_.advance(0.2);
   }

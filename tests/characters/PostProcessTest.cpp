@@ -2,14 +2,13 @@
 // shader files, and (on offscreen GL) what the pass shows after each draw.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "characters/PostProcess.h"
 #include "engine/base/AutoreleasePool.h"
@@ -77,7 +76,8 @@ TEST_F(PostProcessTest, TextureIsTheWindowInWholePoints) {
     Size design;
     int w, h;
   };
-  for (Case c : {Case{{709.5f, 1536}, 709, 1536}, Case{{709, 1536}, 709, 1536}, Case{{320.9f, 480.99f}, 320, 480}}) {
+  for (Case c :
+       {Case{{709.5f, 1536}, 709, 1536}, Case{{709, 1536}, 709, 1536}, Case{{320.9f, 480.99f}, 320, 480}}) {
     HeadlessDriver::Options o;
     o.frameSize = c.design;
     o.designSize = c.design;

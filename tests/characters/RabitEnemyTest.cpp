@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharaButton.h"
 #include "CharacterFixture.h"
+#include "characters/CharaButton.h"
 #include "characters/Enemy.h"
 #include "characters/Rabit.h"
 #include "characters/Sheep.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Action.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Action.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
@@ -65,8 +65,8 @@ class RabitEnemyTest : public CharacterStage {
 };
 
 TEST_F(RabitEnemyTest, NameTablesAndSkeletonFiles) {
-  EXPECT_EQ(Rabit::NAMES, (Names{"idle_0", "idle_1", "idle_2", "idle_3", "tap_0", "walk_0", "walk_1", "walk_2",
-                                 "lose_0", "battle_0", "battle_1", "battle_2", "battle_3"}));
+  EXPECT_EQ(Rabit::NAMES, (Names{"idle_0", "idle_1", "idle_2", "idle_3", "tap_0", "walk_0", "walk_1",
+                                 "walk_2", "lose_0", "battle_0", "battle_1", "battle_2", "battle_3"}));
   EXPECT_EQ(Enemy::NAMES, (Names{"idle_0", "idle_1", "idle_2", "idle_3", "walk_0", "lose_0", "battle_0",
                                  "battle_1", "battle_2", "battle_3", "tap_3"}));
   struct File {
@@ -112,7 +112,8 @@ TEST_F(RabitEnemyTest, EnteringSetsMixesAndStartsNothing) {
   EXPECT_FLOAT_EQ(r->getAnimationState()->getMix("battle_3", "idle_0"), 0.1f);
   EXPECT_FLOAT_EQ(r->getAnimationState()->getMix("tap_0", "tap_0"), 0.0f);
   EXPECT_FLOAT_EQ(e->getAnimationState()->getMix("tap_3", "walk_0"), 0.1f);
-  EXPECT_FLOAT_EQ(e->getAnimationState()->getMix("walk_0", "tap_0"), 0.0f) << "tap_0 is not in the rival table";
+  EXPECT_FLOAT_EQ(e->getAnimationState()->getMix("walk_0", "tap_0"), 0.0f)
+      << "tap_0 is not in the rival table";
   EXPECT_EQ(r->getCurrentAnimationName(), "");
   EXPECT_EQ(e->getCurrentAnimationName(), "");
   EXPECT_FALSE(r->isFlippedX());
@@ -194,7 +195,8 @@ TEST_F(RabitEnemyTest, HitAreasPerCostumeAndRival) {
   };
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CharaBase* chara = c.rabbit ? static_cast<CharaBase*>(Rabit::create(c.number, 0.4f)) : Enemy::create(c.number, 0.4f);
+    CharaBase* chara =
+        c.rabbit ? static_cast<CharaBase*>(Rabit::create(c.number, 0.4f)) : Enemy::create(c.number, 0.4f);
     scene()->addChild(chara);
     engine::Rect box = chara->getSkeletonBounds();
     if (c.rabbit)
@@ -341,8 +343,8 @@ TEST_F(RabitEnemyTest, CollectionCyclesThroughTheTable) {
             (Names{"idle_1", "idle_2", "idle_3", "tap_0", "walk_0", "walk_1", "walk_2", "lose_0", "battle_0",
                    "battle_1", "battle_2", "battle_3", "idle_0", "idle_1"}));
   EXPECT_EQ(cycle(e, Enemy::NAMES, Vec2(0, 120)),
-            (Names{"idle_1", "idle_2", "idle_3", "walk_0", "lose_0", "battle_0", "battle_1", "battle_2", "battle_3",
-                   "tap_3", "idle_0", "idle_1"}));
+            (Names{"idle_1", "idle_2", "idle_3", "walk_0", "lose_0", "battle_0", "battle_1", "battle_2",
+                   "battle_3", "tap_3", "idle_0", "idle_1"}));
   EXPECT_EQ(sounds().size(), 26u);
 }
 

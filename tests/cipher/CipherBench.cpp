@@ -2,10 +2,10 @@
 // transaction with one prepared UPDATE) and of loading it back, with and
 // without the page cipher.
 
+#include <benchmark/benchmark.h>
+
 #include "CipherTestSupport.h"
 #include "PageCipher.h"
-
-#include <benchmark/benchmark.h>
 
 using namespace ciphertest;
 
@@ -18,8 +18,9 @@ std::string pairKey(int i) { return "_key_" + std::to_string(i); }
 
 void prepareStore(const fs::path& path, const std::string& passphrase) {
   sqlite3* db = openKeyed(path, passphrase);
-  sqlite3_exec(db, "PRAGMA foreign_keys=OFF;BEGIN;CREATE TABLE params(key TEXT NOT NULL, value TEXT NOT NULL);COMMIT;",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db, "PRAGMA foreign_keys=OFF;BEGIN;CREATE TABLE params(key TEXT NOT NULL, value TEXT NOT NULL);COMMIT;",
+      nullptr, nullptr, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (int i = 0; i < kPairs; ++i) {
     std::string sql = "INSERT INTO params VALUES('" + pairKey(i) + "','0')";

@@ -1,13 +1,13 @@
 // The cipher's building blocks against the published figures of the format.
 
-#include "CipherTestSupport.h"
-#include "PageCipher.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+
+#include "CipherTestSupport.h"
+#include "PageCipher.h"
 
 using namespace ciphertest;
 using kambri::cipher::Key;
@@ -63,7 +63,8 @@ TEST(CipherPageTransform, PageKeysAndCbcMatchTheFigures) {
     EXPECT_EQ(toHex(kambri::cipher::pageKey(key, f.pgno)), f.pageKey) << "page " << f.pgno;
     std::vector<std::uint8_t> out(32);
     // Plain CBC over the whole buffer is what every page gets, and page 1 in the legacy mode.
-    ASSERT_TRUE(kambri::cipher::encryptPage(key, f.pgno, counting.data(), out.data(), out.size(), Page1Mode::Legacy));
+    ASSERT_TRUE(
+        kambri::cipher::encryptPage(key, f.pgno, counting.data(), out.data(), out.size(), Page1Mode::Legacy));
     EXPECT_EQ(toHex(out), f.cbcOfCounting32) << "page " << f.pgno;
     std::vector<std::uint8_t> back(32);
     if (f.pgno != 1) {
@@ -79,7 +80,8 @@ TEST(CipherPageTransform, IvsDependOnThePageOnly) {
       {3, "a58ce66f7d76cb8ce976ddb2557499de"},    {4, "0cc9edecee059bff06080f8961a4e1c4"},
       {1000, "fca0bda904208d25dabb12dc671b89ab"}, {65536, "82727263ca4cbff8567a87192dab6439"},
   };
-  for (const auto& [pgno, iv] : figures) EXPECT_EQ(toHex(kambri::cipher::pageIv(pgno)), iv) << "page " << pgno;
+  for (const auto& [pgno, iv] : figures)
+    EXPECT_EQ(toHex(kambri::cipher::pageIv(pgno)), iv) << "page " << pgno;
 }
 
 TEST(CipherPageTransform, HeaderPlainPageOneKeepsBytes16To23AndStartsWithTheKeysSignature) {

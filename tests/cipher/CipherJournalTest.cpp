@@ -1,11 +1,7 @@
 // Transactions on encrypted databases: what the journal holds, rollbacks,
 // and crashes in the middle of a transaction.
 
-#include "CipherTestSupport.h"
-#include "PageCipher.h"
-
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +9,9 @@
 #include <algorithm>
 #include <random>
 #include <set>
+
+#include "CipherTestSupport.h"
+#include "PageCipher.h"
 
 using namespace ciphertest;
 
@@ -25,7 +24,9 @@ bool contains(const std::vector<std::uint8_t>& bytes, const std::string& needle)
   return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
-int exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const std::string& sql) {
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
 
 // A table of `rows` rows whose values all carry the generation number.
 void makeTable(const fs::path& path, int rows, int pageSize = 1024) {
@@ -50,7 +51,8 @@ std::set<std::string> generations(const fs::path& path, int* rowCount, std::stri
   auto rows = readRows(db, "params", &rc);
   *integrity = rc == SQLITE_OK ? singleText(db, "PRAGMA integrity_check") : sqlite3_errmsg(db);
   *rowCount = static_cast<int>(rows.size());
-  for (const auto& [k, v] : rows) gens.insert(v.substr(kMarker.size(), v.find('-', kMarker.size()) - kMarker.size()));
+  for (const auto& [k, v] : rows)
+    gens.insert(v.substr(kMarker.size(), v.find('-', kMarker.size()) - kMarker.size()));
   sqlite3_close(db);
   return gens;
 }
@@ -155,7 +157,7 @@ TEST(CipherCrash, AKillInsideATransactionRollsBackToTheOldState) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_TRUE(fs::exists(dir / "db-journal"));  // a hot journal is left behind
-  EXPECT_NE(readBytes(dir / "db"), before);      // and the file holds part of the update
+  EXPECT_NE(readBytes(dir / "db"), before);     // and the file holds part of the update
 
   int rows = 0;
   std::string integrity;

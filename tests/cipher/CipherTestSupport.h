@@ -2,8 +2,6 @@
 // Small helpers shared by the cipher tests: scratch folders, file bytes,
 // hex figures and the vector rows.
 
-#include "PageCipher.h"
-
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -14,6 +12,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "PageCipher.h"
 
 namespace ciphertest {
 
@@ -93,7 +93,8 @@ inline int writeVectorDatabase(const fs::path& path, const std::string& passphra
   auto exec = [&](const std::string& sql) {
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   };
-  if (rc == SQLITE_OK && callKey) rc = sqlite3_key(db, passphrase.data(), static_cast<int>(passphrase.size()));
+  if (rc == SQLITE_OK && callKey)
+    rc = sqlite3_key(db, passphrase.data(), static_cast<int>(passphrase.size()));
   exec("PRAGMA page_size=" + std::to_string(pageSize) + ";");
   exec("PRAGMA foreign_keys=OFF;BEGIN TRANSACTION;CREATE TABLE " + table +
        "(key TEXT NOT NULL, value TEXT NOT NULL);COMMIT;");
@@ -149,8 +150,8 @@ inline std::vector<std::pair<std::string, std::string>> readRows(sqlite3* db, co
 inline std::string singleText(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* stmt = nullptr;
   std::string out;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-      sqlite3_column_text(stmt, 0))
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
     out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
   sqlite3_finalize(stmt);
   return out;

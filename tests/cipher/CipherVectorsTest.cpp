@@ -1,10 +1,10 @@
 // The cipher against databases written by the original library: reading
 // both page-1 modes, writing byte-identical files, refusing wrong keys.
 
+#include <gtest/gtest.h>
+
 #include "CipherTestSupport.h"
 #include "PageCipher.h"
-
-#include <gtest/gtest.h>
 
 using namespace ciphertest;
 
@@ -65,9 +65,11 @@ TEST(CipherVectors, PagesDecryptToThePlainImageAndEncryptBackByteForByte) {
     auto probe = kambri::cipher::probePage1(key, disk.data());
     EXPECT_TRUE(probe.matches);
     EXPECT_EQ(probe.pageSize, v.pageSize);
-    EXPECT_EQ(probe.mode, isLegacy(v) ? kambri::cipher::Page1Mode::Legacy : kambri::cipher::Page1Mode::HeaderPlain);
+    EXPECT_EQ(probe.mode,
+              isLegacy(v) ? kambri::cipher::Page1Mode::Legacy : kambri::cipher::Page1Mode::HeaderPlain);
 
-    const auto mode = isLegacy(v) ? kambri::cipher::Page1Mode::Legacy : kambri::cipher::Page1Mode::HeaderPlain;
+    const auto mode =
+        isLegacy(v) ? kambri::cipher::Page1Mode::Legacy : kambri::cipher::Page1Mode::HeaderPlain;
     for (std::size_t off = 0; off < disk.size(); off += v.pageSize) {
       auto pgno = static_cast<std::uint32_t>(off / v.pageSize + 1);
       std::vector<std::uint8_t> out(v.pageSize);
@@ -118,7 +120,8 @@ TEST(CipherWrites, OurPagesDecryptToWhatPlainSqliteWritesFromTheSameStatements) 
     auto key = kambri::cipher::deriveKey(kFramesKey.data(), kFramesKey.size());
     for (std::size_t off = 0; off < enc.size(); off += pageSize) {
       std::vector<std::uint8_t> out(pageSize);
-      ASSERT_TRUE(kambri::cipher::decryptPage(key, off / pageSize + 1, enc.data() + off, out.data(), out.size()));
+      ASSERT_TRUE(
+          kambri::cipher::decryptPage(key, off / pageSize + 1, enc.data() + off, out.data(), out.size()));
       EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin() + off)) << "page " << off / pageSize + 1;
     }
   }
@@ -183,7 +186,8 @@ TEST(CipherWrites, ALegacyFileIsRewrittenInTheHeaderPlainModeAndStaysReadable) {
   fs::copy_file(vectorsDir() / "aes128-legacy-params-p1024.db", dir / "v.db");
   sqlite3* db = openKeyed(dir / "v.db", kParamsKey);
   ASSERT_NE(db, nullptr);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE params SET value='x' WHERE key='_k001'", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE params SET value='x' WHERE key='_k001'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(db);
 
   auto disk = readBytes(dir / "v.db");

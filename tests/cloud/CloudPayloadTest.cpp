@@ -53,12 +53,15 @@ class CloudPayloadTest : public SaveStoreTest {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     if (!key.empty()) sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-    sqlite3_exec(db, (std::string("CREATE TABLE IF NOT EXISTS ") + table + "(key TEXT NOT NULL, value TEXT NOT NULL)").c_str(),
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        (std::string("CREATE TABLE IF NOT EXISTS ") + table + "(key TEXT NOT NULL, value TEXT NOT NULL)")
+            .c_str(),
+        nullptr, nullptr, nullptr);
     for (const auto& [k, v] : rows) {
       sqlite3_stmt* stmt = nullptr;
-      sqlite3_prepare_v2(db, (std::string("INSERT INTO ") + table + "(key, value) VALUES(?, ?)").c_str(), -1, &stmt,
-                         nullptr);
+      sqlite3_prepare_v2(db, (std::string("INSERT INTO ") + table + "(key, value) VALUES(?, ?)").c_str(), -1,
+                         &stmt, nullptr);
       sqlite3_bind_text(stmt, 1, k.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(stmt, 2, v.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_step(stmt);
@@ -107,7 +110,8 @@ TEST_F(CloudPayloadTest, LoadingAnotherDevicesPayloadReproducesItsFileAndValues)
   ASSERT_NE(fileBytes(), theirBytes);
   int coinSeenByListener = -1;
   engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-      "cloudLoadSuccees", [&](engine::EventCustom*) { coinSeenByListener = DataManager::getInstance()->getCoin(); });
+      "cloudLoadSuccees",
+      [&](engine::EventCustom*) { coinSeenByListener = DataManager::getInstance()->getCoin(); });
   takeLines();
 
   EXPECT_TRUE(store->cloudLoad(payload));
@@ -153,7 +157,9 @@ TEST_F(CloudPayloadTest, PayloadsThatAreNotASaveOfThisGameLeaveTheSaveAlone) {
   const std::optional<engine::Bytes> goodBytes = engine::base64Decode(good);
   ASSERT_TRUE(goodBytes);
   ASSERT_GE(goodBytes->size(), 8192u) << "the cuts below assume a file of two pages or more";
-  auto truncatedTo = [&](size_t n) { return engine::base64Encode(engine::Bytes(goodBytes->begin(), goodBytes->begin() + n)); };
+  auto truncatedTo = [&](size_t n) {
+    return engine::base64Encode(engine::Bytes(goodBytes->begin(), goodBytes->begin() + n));
+  };
 
   struct BadPayload {
     const char* what;

@@ -47,10 +47,10 @@ TEST_F(CombineFrameTest, BSitsOnATopLeftCornersTogether) {
   engine::Bitmap picture = render();
   // Shown at (10, 10)-(70, 50), y up: B covers x 10-30, y 40-50.
   EXPECT_EQ(at(picture, 15, 45), kGreen);
-  EXPECT_EQ(at(picture, 35, 45), kBlue);   // A's top-left quarter beside B
-  EXPECT_EQ(at(picture, 15, 35), kBlue);   // and below it
-  EXPECT_EQ(at(picture, 15, 15), kRed);    // A's bottom-left
-  EXPECT_EQ(at(picture, 65, 45), kRed);    // A's top-right
+  EXPECT_EQ(at(picture, 35, 45), kBlue);  // A's top-left quarter beside B
+  EXPECT_EQ(at(picture, 15, 35), kBlue);  // and below it
+  EXPECT_EQ(at(picture, 15, 15), kRed);   // A's bottom-left
+  EXPECT_EQ(at(picture, 65, 45), kRed);   // A's top-right
 }
 
 TEST_F(CombineFrameTest, AMissingFrameGivesNothing) {

@@ -33,9 +33,14 @@ class UtilsClockTest : public ::testing::Test {
 };
 
 TEST(UtilsNumbers, IntegersAreGroupedInThrees) {
-  const std::pair<int, const char*> ints[] = {{0, "0"},         {999, "999"},           {1000, "1,000"},
-                                              {1001, "1,001"},  {1234567, "1,234,567"}, {2000000, "2,000,000"},
-                                              {1000000, "1,000,000"}, {INT_MAX, "2,147,483,647"}};
+  const std::pair<int, const char*> ints[] = {{0, "0"},
+                                              {999, "999"},
+                                              {1000, "1,000"},
+                                              {1001, "1,001"},
+                                              {1234567, "1,234,567"},
+                                              {2000000, "2,000,000"},
+                                              {1000000, "1,000,000"},
+                                              {INT_MAX, "2,147,483,647"}};
   for (const auto& [v, text] : ints) EXPECT_EQ(Utils::formatNumber(v), text) << v;
   EXPECT_EQ(Utils::formatNumber(0ULL), "0");
   EXPECT_EQ(Utils::formatNumber(1000000ULL), "1,000,000");
@@ -43,9 +48,9 @@ TEST(UtilsNumbers, IntegersAreGroupedInThrees) {
 }
 
 TEST(UtilsNumbers, RealsKeepOneRoundedDecimal) {
-  const std::pair<double, const char*> reals[] = {{1234.56, "1,234.6"}, {5, "5.0"},          {2.97, "3.0"},
-                                                  {999.96, "1,000.0"},  {0.04, "0.0"},       {0.96, "1.0"},
-                                                  {1999.96, "2,000.0"}, {1234567.25, "1,234,567.2"}};
+  const std::pair<double, const char*> reals[] = {
+      {1234.56, "1,234.6"}, {5, "5.0"},    {2.97, "3.0"},        {999.96, "1,000.0"},
+      {0.04, "0.0"},        {0.96, "1.0"}, {1999.96, "2,000.0"}, {1234567.25, "1,234,567.2"}};
   for (const auto& [v, text] : reals) EXPECT_EQ(Utils::formatNumber(v), text) << v;
 }
 
@@ -81,10 +86,8 @@ TEST_F(UtilsClockTest, DateTextsFollowTheLocaleExactly) {
   engine::Clock::setTimeZone("UTC0");
   const int t = static_cast<int>(utc(2024, 3, 7, 9, 5, 2));
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"en", "03-07-2024 09:05:02", "03-07-2024"},
-      {"es", "07-03-2024 09:05:02", "07-03-2024"},
-      {"ja", "2024/03/07 09:05:02", "2024/03/07"},
-      {"zh-tw", "2024/03/07 09:05:02", "2024/03/07"},
+      {"en", "03-07-2024 09:05:02", "03-07-2024"}, {"es", "07-03-2024 09:05:02", "07-03-2024"},
+      {"ja", "2024/03/07 09:05:02", "2024/03/07"}, {"zh-tw", "2024/03/07 09:05:02", "2024/03/07"},
       {"EN", "2024/03/07 09:05:02", "2024/03/07"},
   };
   for (const auto& [locale, dateTime, date] : cases) {
@@ -132,10 +135,8 @@ TEST_F(UtilsClockTest, SecondsUntilTheNextUtcMidnight) {
 
 TEST(UtilsText, ReplaceNeverRescansInsertedText) {
   const std::tuple<std::string, std::string, std::string, std::string> cases[] = {
-      {"ab", "ab", "abab", "abab"},
-      {"a\\nb\\nc", "\\n", "\n", "a\nb\nc"},
-      {"aaa", "a", "", ""},
-      {"xyz", "q", "r", "xyz"},
+      {"ab", "ab", "abab", "abab"}, {"a\\nb\\nc", "\\n", "\n", "a\nb\nc"},
+      {"aaa", "a", "", ""},         {"xyz", "q", "r", "xyz"},
       {"x", "", "r", "x"},  // an empty pattern changes nothing
   };
   for (auto [text, from, to, expected] : cases) {
@@ -151,18 +152,19 @@ TEST(UtilsText, ReplaceNeverRescansInsertedText) {
 TEST(UtilsText, SplitKeepsInnerAndLeadingEmptyPieces) {
   using V = std::vector<std::string>;
   const std::pair<std::string, V> cases[] = {
-      {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}}, {",a", {"", "a"}}, {"", {}},
-      {",", {""}},              {"12,34", {"12", "34"}},
+      {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}}, {",a", {"", "a"}}, {"", {}}, {",", {""}},
+      {"12,34", {"12", "34"}},
   };
   for (const auto& [text, pieces] : cases) EXPECT_EQ(Utils::split(text, ','), pieces) << '"' << text << '"';
 }
 
 TEST(UtilsText, VersionNamesCompareNumerically) {
   const std::tuple<const char*, const char*, int> cases[] = {
-      {"1.10", "1.9", 1}, {"1.2", "1.2.0", 0}, {"2", "10", -1},   {"", "", 0},
-      {"1.0.1", "1", 1},  {"1.a", "1.0", 0},   {" 3", "3", 0},    {"1.-1", "1", -1},
+      {"1.10", "1.9", 1}, {"1.2", "1.2.0", 0}, {"2", "10", -1}, {"", "", 0},
+      {"1.0.1", "1", 1},  {"1.a", "1.0", 0},   {" 3", "3", 0},  {"1.-1", "1", -1},
   };
-  for (const auto& [a, b, result] : cases) EXPECT_EQ(Utils::compareVersionName(a, b, '.'), result) << a << " vs " << b;
+  for (const auto& [a, b, result] : cases)
+    EXPECT_EQ(Utils::compareVersionName(a, b, '.'), result) << a << " vs " << b;
 }
 
 }  // namespace

@@ -117,13 +117,14 @@ TEST(AppServerScriptTest, ScriptedRoutesFailDelayOrDropAsTold) {
        engine::HttpResult::OK, "{\"st\": \"1700000000\"}"},
       {"feed server error", "/kambri/info.php", base + "/kambri/info.php?0", 503, kUsual, false,
        engine::HttpResult::HTTP_ERROR, ""},
-      {"empty feed", "/kambri/info.php", base + "/kambri/info.php?0", 200, "{}", false, engine::HttpResult::OK, "{}"},
-      {"feed names this server", "/kambri/info.php", base + "/kambri/info.php?0", 200, "{\"u\": \"{{base}}/x\"}",
-       false, engine::HttpResult::OK, "{\"u\": \"" + base + "/x\"}"},
+      {"empty feed", "/kambri/info.php", base + "/kambri/info.php?0", 200, "{}", false,
+       engine::HttpResult::OK, "{}"},
+      {"feed names this server", "/kambri/info.php", base + "/kambri/info.php?0", 200,
+       "{\"u\": \"{{base}}/x\"}", false, engine::HttpResult::OK, "{\"u\": \"" + base + "/x\"}"},
       {"picture cut off", "/kambri/images/*", base + "/kambri/images/ad_sheepfarm.png", 200, kUsual, true,
        engine::HttpResult::CONNECTION_LOST, ""},
-      {"one picture missing", "/kambri/images/ad_carrotrun.png", base + "/kambri/images/ad_carrotrun.png", 404, "gone",
-       false, engine::HttpResult::HTTP_ERROR, "gone"},
+      {"one picture missing", "/kambri/images/ad_carrotrun.png", base + "/kambri/images/ad_carrotrun.png",
+       404, "gone", false, engine::HttpResult::HTTP_ERROR, "gone"},
   };
   for (const auto& row : rows) {
     ScriptedReply reply;

@@ -108,8 +108,8 @@ TEST_F(HttpClientTest, FeedNamesPicturesThatTheServerServesByteForByte) {
     ASSERT_TRUE(img.succeeded) << url;
     std::string name = url.substr(url.rfind('/') + 1);
     // Binary bodies arrive whole, NUL bytes included.
-    EXPECT_EQ(img.body, engine::FileUtils::getInstance().getDataFromFile(std::string(KAMBRI_APPSERVER_FIXTURES) +
-                                                                         "/images/" + name));
+    EXPECT_EQ(img.body, engine::FileUtils::getInstance().getDataFromFile(
+                            std::string(KAMBRI_APPSERVER_FIXTURES) + "/images/" + name));
     EXPECT_TRUE(engine::saveEncodedImage(img.body, cache / name));
   }
   auto missing = get(base + "/kambri/images/nothing.png");
@@ -126,7 +126,8 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
     HttpResult result;
     long status;
   } rows[] = {
-      {"http://127.0.0.1:" + std::to_string(closedPort()) + "/ntpjson/?1", 20000, HttpResult::CANNOT_CONNECT, 0},
+      {"http://127.0.0.1:" + std::to_string(closedPort()) + "/ntpjson/?1", 20000, HttpResult::CANNOT_CONNECT,
+       0},
       {base + "/test/slow/3000", 400, HttpResult::TIMEOUT, 0},
       {base + "/test/status/500", 20000, HttpResult::HTTP_ERROR, 500},
       {base + "/test/status/302", 20000, HttpResult::HTTP_ERROR, 302},
@@ -146,8 +147,8 @@ TEST_F(HttpClientTest, OversizeRepliesAreRefusedWithOrWithoutALength) {
     std::string path;
     bool ok;
   } rows[] = {
-      {"/test/bytes/1000", true},    {"/test/bytes/1001", false},  {"/test/bytes/50000", false},
-      {"/test/chunked/1000", true},  {"/test/chunked/1001", false}, {"/test/chunked/50000", false},
+      {"/test/bytes/1000", true},   {"/test/bytes/1001", false},   {"/test/bytes/50000", false},
+      {"/test/chunked/1000", true}, {"/test/chunked/1001", false}, {"/test/chunked/50000", false},
   };
   for (const auto& row : rows) {
     auto r = get(base + row.path);

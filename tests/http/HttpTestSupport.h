@@ -27,7 +27,8 @@ inline std::unique_ptr<AppServer> startAppServer(std::function<int64_t()> clock 
 }
 
 // Drains the engine queue until `done` holds; false after `limit`.
-inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+inline bool pumpUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

@@ -30,8 +30,8 @@ bool makeCertificate(const std::string& altName, const std::string& certPath, co
   X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("kambri test"), -1, -1,
-                             0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("kambri test"),
+                             -1, -1, 0);
   X509_set_issuer_name(cert, name);
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
@@ -46,7 +46,8 @@ bool makeCertificate(const std::string& altName, const std::string& certPath, co
   bool ok = X509_sign(cert, key, EVP_sha256()) > 0;
   FILE* c = std::fopen(certPath.c_str(), "w");
   FILE* k = std::fopen(keyPath.c_str(), "w");
-  ok = ok && c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+  ok = ok && c && k && PEM_write_X509(c, cert) &&
+       PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
   if (c) std::fclose(c);
   if (k) std::fclose(k);
   X509_free(cert);
@@ -62,7 +63,8 @@ class TlsServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TlsServer() {
     server_.stop();
@@ -90,7 +92,8 @@ TEST(TlsTest, OnlyATrustedCertificateForTheRightHostIsAccepted) {
       {"unknown issuer", dir / "good.pem", dir / "good.key", "", HttpResult::TLS_ERROR},
       {"trusted, right host", dir / "good.pem", dir / "good.key", dir / "good.pem", HttpResult::OK},
       {"trusted, wrong host", dir / "other.pem", dir / "other.key", dir / "other.pem", HttpResult::TLS_ERROR},
-      {"trusted another certificate", dir / "other.pem", dir / "other.key", dir / "good.pem", HttpResult::TLS_ERROR},
+      {"trusted another certificate", dir / "other.pem", dir / "other.key", dir / "good.pem",
+       HttpResult::TLS_ERROR},
   };
   for (const auto& row : rows) {
     TlsServer server(row.serverCert, row.serverKey);

@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-#include "core/NativeCodeLauncher.h"
 #include "StoreJvmFixture.h"
+#include "core/NativeCodeLauncher.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,8 +1,6 @@
 // The launcher's Java VM: --no-java, the activity's folder and options, and
 // the activity finishing the app.
 
-#include "DesktopJava.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "ActivityClass.h"
+#include "DesktopJava.h"
 #include "core/NativeCodeLauncher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/jni/JniHelper.h"
@@ -39,7 +38,8 @@ TEST(DesktopJavaTest, StartsUnlessToldNotToAndTheActivityFinishesTheGame) {
   ASSERT_TRUE(start({"--headless", "--java-option=-Dkambri.network=false"}));
   EXPECT_EQ(NativeCodeLauncher::getStoreVersionNo(), KAMBRI_VERSION_NAME);
   EXPECT_FALSE(NativeCodeLauncher::isNetworkConnected()) << "the VM option reached the activity";
-  EXPECT_EQ(NativeCodeLauncher::getExternalPath(), engine::FileUtils::getInstance().getWritablePath() + "activity/external");
+  EXPECT_EQ(NativeCodeLauncher::getExternalPath(),
+            engine::FileUtils::getInstance().getWritablePath() + "activity/external");
 
   engine::HeadlessDriver driver;
   NativeCodeLauncher::applicationFinish();

@@ -12,9 +12,9 @@
 class EventLog {
  public:
   EventLog() {
-    static const char* const kNames[] = {"video_reload",         "interstitial_reload", "on_connected_play_game",
-                                         "load_cloud_save_time", "cloudSaveSuccees",    "syncFailed",
-                                         "cloudLoadSuccees"};
+    static const char* const kNames[] = {
+        "video_reload",     "interstitial_reload", "on_connected_play_game", "load_cloud_save_time",
+        "cloudSaveSuccees", "syncFailed",          "cloudLoadSuccees"};
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     for (const char* name : kNames) {
       listeners_.push_back(dispatcher->addCustomEventListener(name, [name](engine::EventCustom* event) {

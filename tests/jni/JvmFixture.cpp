@@ -9,9 +9,9 @@
 #include "core/NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/jni/JavaVm.h"
 #include "engine/platform/jni/JniHelper.h"
+#include "engine/scene/Director.h"
 
 // The VM takes SIGSEGV for its own null and safepoint checks: let it.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
@@ -97,7 +97,8 @@ void jvmtest::standInSet(const std::string& key, const std::string& value) {
 }
 
 std::vector<std::string> jvmtest::journal() {
-  auto text = engine::JniHelper::callStaticString(KAMBRI_STAND_IN_CLASS, "takeJournal", "()Ljava/lang/String;");
+  auto text =
+      engine::JniHelper::callStaticString(KAMBRI_STAND_IN_CLASS, "takeJournal", "()Ljava/lang/String;");
   EXPECT_TRUE(text.has_value());
   std::vector<std::string> lines;
   if (!text || text->empty()) return lines;

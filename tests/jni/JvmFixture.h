@@ -15,8 +15,8 @@
 
 #include "ActivityClass.h"
 #include "EventLog.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "engine/base/Log.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #define KAMBRI_TEST_CALLS_CLASS KAMBRI_ACTIVITY_PACKAGE_PATH "/EntryPointCalls"
 
@@ -64,7 +64,9 @@ class JvmTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  static void standInSet(const std::string& key, const std::string& value) { jvmtest::standInSet(key, value); }
+  static void standInSet(const std::string& key, const std::string& value) {
+    jvmtest::standInSet(key, value);
+  }
   static std::vector<std::string> journal() { return jvmtest::journal(); }
   static bool waitForQueued(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     return jvmtest::waitForQueued(count, limit);

@@ -30,7 +30,8 @@ class NoJavaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(engine::JniHelper::getJavaVM(), nullptr);
-    previous_ = engine::setLogSink([this](const std::string&, const std::string& line) { lines_.push_back(line); });
+    previous_ =
+        engine::setLogSink([this](const std::string&, const std::string& line) { lines_.push_back(line); });
   }
   void TearDown() override { engine::setLogSink(previous_); }
 

@@ -57,7 +57,8 @@ TEST_F(JvmTest, EveryOperationReachesTheActivityMethodWithItsArguments) {
       {"sendEvent", [] { NativeCodeLauncher::sendEvent("stage_clear", 12); }, "sendEvent\tstage_clear\t12"},
       {"initInterstitial", [] { NativeCodeLauncher::initInterstitial(); }, "initAdmobInterstitial"},
       {"showInterstitial", [] { NativeCodeLauncher::showInterstitial([] {}); }, "showAdmobInterstitial"},
-      {"isPreparedInterstitial", [] { NativeCodeLauncher::isPreparedInterstitial(); }, "isPreparedInterstitial"},
+      {"isPreparedInterstitial", [] { NativeCodeLauncher::isPreparedInterstitial(); },
+       "isPreparedInterstitial"},
       {"getVersionNo", [] { NativeCodeLauncher::getVersionNo(); }, "getVersionCode"},
       {"getStoreVersionNo", [] { NativeCodeLauncher::getStoreVersionNo(); }, "getVersionName"},
       {"isInstalled", [] { NativeCodeLauncher::isInstalled("jp.zarn.other"); }, "isInstalled\tjp.zarn.other"},
@@ -83,7 +84,8 @@ TEST_F(JvmTest, EveryOperationReachesTheActivityMethodWithItsArguments) {
       {"playGameLogOut", [] { NativeCodeLauncher::playGameLogOut(); }, "staticSignOut"},
       {"playGameLogIn", [] { NativeCodeLauncher::playGameLogIn(); }, "startSignInIntent"},
       {"loadCloudSaveTime", [] { NativeCodeLauncher::loadCloudSaveTime(); }, "staticLoadSaveTime"},
-      {"loadCloudSaveGameData", [] { NativeCodeLauncher::loadCloudSaveGameData(); }, "staticLoadSaveGameData"},
+      {"loadCloudSaveGameData", [] { NativeCodeLauncher::loadCloudSaveGameData(); },
+       "staticLoadSaveGameData"},
       {"getExternalPath", [] { NativeCodeLauncher::getExternalPath(); }, "getExternalPath"},
   };
   for (const OutgoingCall& c : calls) {
@@ -120,7 +122,8 @@ TEST_F(JvmTest, ShareDialogKeepsThePictureAndTheText) {
   NativeCodeLauncher::openShareDialog("うさぎと一緒に遊ぼう", shot.string(), "unused", [] {});
 
   std::vector<std::filesystem::path> saved;
-  for (const auto& entry : std::filesystem::directory_iterator(home_ / "share")) saved.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(home_ / "share"))
+    saved.push_back(entry.path());
   std::sort(saved.begin(), saved.end());
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0].extension(), ".png");
@@ -154,12 +157,13 @@ TEST_F(JvmTest, EntryPointsCalledFromAJavaThreadRunOnTheEngineThreadInArrivalOrd
     EXPECT_EQ(line.thread, engineThread) << line.text;
     if (line.tag.empty()) ran.push_back(line.text);
   }
-  EXPECT_THAT(ran, ElementsAre("event video_reload", "movie reward", "event interstitial_reload",
-                               "after interstitial", "event on_connected_play_game",
-                               "playgame cloudsave xxxxxxxxxxxxxxxx 1111", "event load_cloud_save_time",
-                               "playgame dataset NativeCodeLauncher::callbackCloudSave 0", "event cloudSaveSuccees",
-                               "playgame dataset NativeCodeLauncher::callbackCloudLoad",
-                               "DataManager: cloud data of 7 bytes is not a readable save database; the save is kept"));
+  EXPECT_THAT(
+      ran,
+      ElementsAre("event video_reload", "movie reward", "event interstitial_reload", "after interstitial",
+                  "event on_connected_play_game", "playgame cloudsave xxxxxxxxxxxxxxxx 1111",
+                  "event load_cloud_save_time", "playgame dataset NativeCodeLauncher::callbackCloudSave 0",
+                  "event cloudSaveSuccees", "playgame dataset NativeCodeLauncher::callbackCloudLoad",
+                  "DataManager: cloud data of 7 bytes is not a readable save database; the save is kept"));
   EXPECT_EQ(DataManager::getInstance()->getCloudSaveTime(), 2222);
 }
 
@@ -180,8 +184,9 @@ TEST_F(JvmTest, CloudDataIsCopiedWholeBeforeTheJavaStringIsReleased) {
   callFromJavaThread("callbackCloudLoad", "(IILjava/lang/String;)V", 0, 7, data);
   LogCapture log;
   drain();
-  EXPECT_THAT(log.debugLines(), ::testing::Contains("DataManager: cloud data (" + std::to_string(data.size()) +
-                                                    " bytes of text) is empty or not base64; the save is kept"));
+  EXPECT_THAT(log.debugLines(),
+              ::testing::Contains("DataManager: cloud data (" + std::to_string(data.size()) +
+                                  " bytes of text) is empty or not base64; the save is kept"));
 }
 
 // --- Completion callbacks ---------------------------------------------------------
@@ -233,8 +238,7 @@ TEST_F(JvmTest, IsInstalledAsksTheActivityOncePerPackage) {
     EXPECT_TRUE(NativeCodeLauncher::isInstalled("com.example.present"));
     EXPECT_FALSE(NativeCodeLauncher::isInstalled("com.example.absent"));
   }
-  EXPECT_THAT(journal(),
-              ElementsAre("isInstalled\tcom.example.present", "isInstalled\tcom.example.absent"));
+  EXPECT_THAT(journal(), ElementsAre("isInstalled\tcom.example.present", "isInstalled\tcom.example.absent"));
 
   // The cache does not notice a change until it is cleared.
   standInSet("installed", "com.example.absent");
@@ -242,8 +246,7 @@ TEST_F(JvmTest, IsInstalledAsksTheActivityOncePerPackage) {
   NativeCodeLauncher::clearInstalled();
   EXPECT_FALSE(NativeCodeLauncher::isInstalled("com.example.present"));
   EXPECT_TRUE(NativeCodeLauncher::isInstalled("com.example.absent"));
-  EXPECT_THAT(journal(),
-              ElementsAre("isInstalled\tcom.example.present", "isInstalled\tcom.example.absent"));
+  EXPECT_THAT(journal(), ElementsAre("isInstalled\tcom.example.present", "isInstalled\tcom.example.absent"));
 }
 
 // --- The desktop services answer from their own thread ----------------------------
@@ -325,8 +328,8 @@ TEST_F(JvmTest, CloudSaveKeepsThePayloadWithItsTimeAndLoadsItBack) {
   NativeCodeLauncher::loadCloudSaveGameData();
   ASSERT_TRUE(waitForQueued(1));
   drain();
-  EXPECT_THAT(log.debugLines(),
-              ElementsAre("playgame dataset NativeCodeLauncher::callbackCloudLoad", "event cloudLoadSuccees"));
+  EXPECT_THAT(log.debugLines(), ElementsAre("playgame dataset NativeCodeLauncher::callbackCloudLoad",
+                                            "event cloudLoadSuccees"));
   EXPECT_EQ(DataManager::getInstance()->getCloudSaveTime(), savedAt);
 }
 

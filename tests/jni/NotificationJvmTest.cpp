@@ -23,8 +23,8 @@ std::string livesFull(int delay) {
 
 struct NotificationCase {
   const char* situation;
-  savetest::Rows rows;    // besides a finished tutorial; times relative to now
-  int livesFullDelay;     // 0: no notification 1
+  savetest::Rows rows;  // besides a finished tutorial; times relative to now
+  int livesFullDelay;   // 0: no notification 1
 };
 
 }  // namespace
@@ -39,10 +39,12 @@ TEST_F(StoreJvmTest, NotificationsFollowTheLivesAndTheUnlimitedPeriod) {
       {"no lives, just lost", {{"_lifeNum", "0"}, {"_lastLifeTime", at(0)}}, 9000},
       {"one second from five", {{"_lifeNum", "4"}, {"_lastLifeTime", at(-1799)}}, 1},
       {"no lives during an unlimited period",
-       {{"_lifeNum", "0"}, {"_lastLifeTime", at(0)}, {"_infiniteLifeTime", at(1800)}}, 0},
+       {{"_lifeNum", "0"}, {"_lastLifeTime", at(0)}, {"_infiniteLifeTime", at(1800)}},
+       0},
       // An unlimited period ending more than an hour ahead is void.
       {"three lives and a void unlimited period",
-       {{"_lifeNum", "3"}, {"_lastLifeTime", at(-600)}, {"_infiniteLifeTime", at(7200)}}, 3000},
+       {{"_lifeNum", "3"}, {"_lastLifeTime", at(-600)}, {"_infiniteLifeTime", at(7200)}},
+       3000},
   };
   for (const NotificationCase& c : cases) {
     SCOPED_TRACE(c.situation);

@@ -18,12 +18,13 @@ class TranslateTest : public SaveStoreTest {
   }
   void SetUp() override {
     SaveStoreTest::SetUp();
-    writeStrings("en", "<key>hello</key><string>Hello</string>"
-                       "<key>two_lines</key><string>one\\ntwo</string>"
-                       "<key>real_newline</key><string>one\ntwo</string>"
-                       "<key>number</key><integer>42</integer>"
-                       "<key>player_title_0</key><string>Rookie</string>"
-                       "<key>player_title_13</key><string>Legend</string>");
+    writeStrings("en",
+                 "<key>hello</key><string>Hello</string>"
+                 "<key>two_lines</key><string>one\\ntwo</string>"
+                 "<key>real_newline</key><string>one\ntwo</string>"
+                 "<key>number</key><integer>42</integer>"
+                 "<key>player_title_0</key><string>Rookie</string>"
+                 "<key>player_title_13</key><string>Legend</string>");
     writeStrings("ja", "<key>hello</key><string>こんにちは</string>");
     writeStrings("ko", "<key>hello</key><string>안녕하세요</string>");
     writeStrings("zh-tw", "<key>hello</key><string>你好</string>");
@@ -37,8 +38,8 @@ class TranslateTest : public SaveStoreTest {
 
 TEST_F(TranslateTest, TheStoredLanguagePicksTheStringFile) {
   const std::tuple<int, const char*, const char*> cases[] = {
-      {0, "en", "Hello"},  {1, "zh-tw", "你好"}, {8, "ko", "안녕하세요"}, {9, "ja", "こんにちは"},
-      {2, "en", "Hello"},  {20, "en", "Hello"}, {-1, "en", "Hello"},
+      {0, "en", "Hello"}, {1, "zh-tw", "你好"}, {8, "ko", "안녕하세요"}, {9, "ja", "こんにちは"},
+      {2, "en", "Hello"}, {20, "en", "Hello"},  {-1, "en", "Hello"},
   };
   for (const auto& [language, locale, hello] : cases) {
     storeWith({{"_languageType", std::to_string(language)}});
@@ -127,7 +128,8 @@ TEST_F(TranslateTest, TitleThresholdsAndSkillFormula) {
 
 TEST_F(TranslateTest, AFontFileThatCannotBeOpenedFallsBackToTheSystemFont) {
   engine::AutoreleasePool pool;
-  engine::Label* label = translate()->getLabel("12,345", 30, engine::Color3B(94, 75, 63), "fonts/no_such_font.ttf");
+  engine::Label* label =
+      translate()->getLabel("12,345", 30, engine::Color3B(94, 75, 63), "fonts/no_such_font.ttf");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getString(), "12,345");
   EXPECT_EQ(label->getFontFile(), "");

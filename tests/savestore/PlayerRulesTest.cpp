@@ -1,9 +1,9 @@
 // The rules behind the stored values: lives, balances, items, flags, the
 // login bonus, advertisement timers and the progress lookups.
 
-#include "SaveStoreFixture.h"
-
 #include <ctime>
+
+#include "SaveStoreFixture.h"
 
 using namespace savetest;
 
@@ -11,11 +11,11 @@ namespace {
 
 struct LifeCase {
   const char* name;
-  int L, T;           // stored lives and last life time
-  int now, t;         // the clock and the time of the loss
-  int livesBefore;    // getLifeNum before decLife
+  int L, T;         // stored lives and last life time
+  int now, t;       // the clock and the time of the loss
+  int livesBefore;  // getLifeNum before decLife
   int storedAfter, lastAfter;
-  int livesAfter;     // getLifeNum right after, at now
+  int livesAfter;  // getLifeNum right after, at now
 };
 
 TEST_F(SaveStoreTest, SpendingALifeCountsTheLivesAsOfTheLoss) {
@@ -31,7 +31,8 @@ TEST_F(SaveStoreTest, SpendingALifeCountsTheLivesAsOfTheLoss) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     now_ = c.now;
-    DataManager* store = storeWith({{"_lifeNum", std::to_string(c.L)}, {"_lastLifeTime", std::to_string(c.T)}});
+    DataManager* store =
+        storeWith({{"_lifeNum", std::to_string(c.L)}, {"_lastLifeTime", std::to_string(c.T)}});
     EXPECT_EQ(store->getLifeNum(), c.livesBefore);
     store->decLife(c.t);
     auto pairs = store->getSaveData();
@@ -46,7 +47,8 @@ TEST_F(SaveStoreTest, LivesComeBackOneEvery1800Seconds) {
   now_ = 4000;
   DataManager* store = storeWith({{"_lifeNum", "1"}, {"_lastLifeTime", "0"}});
   store->decLife(4000);
-  const std::pair<int, int> timeline[] = {{4000, 2}, {5399, 2}, {5400, 3}, {7199, 3}, {7200, 4}, {9000, 5}, {99999, 5}};
+  const std::pair<int, int> timeline[] = {{4000, 2}, {5399, 2}, {5400, 3}, {7199, 3},
+                                          {7200, 4}, {9000, 5}, {99999, 5}};
   for (const auto& [t, lives] : timeline) {
     now_ = t;
     EXPECT_EQ(store->getLifeNum(), lives) << "at " << t;
@@ -77,7 +79,8 @@ TEST_F(SaveStoreTest, RecoveryTimeIsNeverZeroBelowFiveLives) {
   };
   for (const auto& c : cases) {
     now_ = c.now;
-    DataManager* store = storeWith({{"_lifeNum", std::to_string(c.L)}, {"_lastLifeTime", std::to_string(c.T)}});
+    DataManager* store =
+        storeWith({{"_lifeNum", std::to_string(c.L)}, {"_lastLifeTime", std::to_string(c.T)}});
     EXPECT_EQ(store->recoveryTime(false), c.next) << c.L << " " << c.T << " " << c.now;
     EXPECT_EQ(store->recoveryTime(true), c.full) << c.L << " " << c.T << " " << c.now;
   }
@@ -105,19 +108,25 @@ TEST_F(SaveStoreTest, UnlimitedLivesFreezeTheCountAndVoidFarEnds) {
 
   // An end more than an hour ahead is void: the normal count applies.
   now_ = start;
-  store = storeWith({{"_lifeNum", "2"}, {"_lastLifeTime", std::to_string(now_)},
+  store = storeWith({{"_lifeNum", "2"},
+                     {"_lastLifeTime", std::to_string(now_)},
                      {"_infiniteLifeTime", std::to_string(now_ + 3601)}});
   EXPECT_EQ(store->getLifeNum(), 2);
   EXPECT_EQ(valueIn(store->getSaveData(), "_infiniteLifeTime"), "0");
-  store = storeWith({{"_lifeNum", "2"}, {"_lastLifeTime", std::to_string(now_)},
+  store = storeWith({{"_lifeNum", "2"},
+                     {"_lastLifeTime", std::to_string(now_)},
                      {"_infiniteLifeTime", std::to_string(now_ + 3600)}});
   EXPECT_EQ(store->getLifeNum(), 5);
 }
 
 TEST_F(SaveStoreTest, ExtremeValuesFromADamagedFileDoNotOverflow) {
   const Rows damaged[] = {
-      {{"_lifeNum", "2147483647"}, {"_lastLifeTime", "-2147483648"}, {"_movieTimer", "2147483647"},
-       {"_lifeMovieTimer", "2147483647"}, {"_infiniteLifeTime", "2147483647"}, {"_pigCoin", "2147483647"}},
+      {{"_lifeNum", "2147483647"},
+       {"_lastLifeTime", "-2147483648"},
+       {"_movieTimer", "2147483647"},
+       {"_lifeMovieTimer", "2147483647"},
+       {"_infiniteLifeTime", "2147483647"},
+       {"_pigCoin", "2147483647"}},
       {{"_lifeNum", "-2147483648"}, {"_lastLifeTime", "2147483647"}, {"_infiniteLifeTime", "-2147483648"}},
   };
   for (const auto& rows : damaged) {
@@ -139,7 +148,9 @@ TEST_F(SaveStoreTest, ExtremeValuesFromADamagedFileDoNotOverflow) {
 // stored times; a damaged file must not overflow them either.
 TEST_F(SaveStoreTest, NotificationsAndTheUnlimitedCountdownSurviveExtremeValues) {
   const Rows damaged[] = {
-      {{"_tutorialState", "7"}, {"_lifeNum", "-2147483648"}, {"_lastLifeTime", "2147483647"},
+      {{"_tutorialState", "7"},
+       {"_lifeNum", "-2147483648"},
+       {"_lastLifeTime", "2147483647"},
        {"_infiniteLifeTime", "-2147483648"}},
       {{"_tutorialState", "7"}, {"_lifeNum", "-2147483648"}, {"_lastLifeTime", "-2147483648"}},
   };
@@ -165,7 +176,8 @@ TEST_F(SaveStoreTest, ZeroIncAndFullRecoveryOfLives) {
 }
 
 TEST_F(SaveStoreTest, BalancesAndItems) {
-  DataManager* store = storeWith({{"_pigCoin", "11800"}, {"_coin", "100"}, {"_movieTimer", std::to_string(now_)}});
+  DataManager* store =
+      storeWith({{"_pigCoin", "11800"}, {"_coin", "100"}, {"_movieTimer", std::to_string(now_)}});
   store->addPigCoin(500);
   EXPECT_EQ(store->getPigCoin(), 12000);
   store->resetPigCoin();
@@ -201,7 +213,8 @@ TEST_F(SaveStoreTest, AdvertisementTimers) {
   store->startMovieTimer();
   store->startLifeMovieTimer();
   const std::int64_t start = now_;
-  const std::tuple<int, bool, bool> timeline[] = {{300, false, false}, {301, false, true}, {600, false, true}, {601, true, true}};
+  const std::tuple<int, bool, bool> timeline[] = {
+      {300, false, false}, {301, false, true}, {600, false, true}, {601, true, true}};
   for (const auto& [after, movie, lifeMovie] : timeline) {
     now_ = start + after;
     EXPECT_EQ(store->isShowMovie(), movie) << after;
@@ -235,11 +248,11 @@ std::int64_t utcNoon(int year, int month, int day) {
 }
 
 struct BonusDay {
-  int day;          // of January 2026
-  bool can;         // canReceiveLoginBonus before receiving
-  int shown;        // getLoginBonusDay
-  int mail;         // after receiving
-  int items[8];     // after receiving
+  int day;       // of January 2026
+  bool can;      // canReceiveLoginBonus before receiving
+  int shown;     // getLoginBonusDay
+  int mail;      // after receiving
+  int items[8];  // after receiving
 };
 
 TEST_F(SaveStoreTest, TheLoginBonusCyclesOverFiveUtcDays) {
@@ -262,7 +275,8 @@ TEST_F(SaveStoreTest, TheLoginBonusCyclesOverFiveUtcDays) {
     EXPECT_FALSE(store->canReceiveLoginBonus());
     EXPECT_EQ(store->getMailNum(), d.mail);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(store->getItemNum(i), d.items[i]) << "item " << i;
-    EXPECT_EQ(valueIn(store->getSaveData(), "_loginBonusDate"), "202601" + std::string(d.day < 10 ? "0" : "") + std::to_string(d.day));
+    EXPECT_EQ(valueIn(store->getSaveData(), "_loginBonusDate"),
+              "202601" + std::string(d.day < 10 ? "0" : "") + std::to_string(d.day));
   }
 }
 
@@ -284,7 +298,8 @@ TEST_F(SaveStoreTest, ALoginBonusPlayerBackAfterAGapGetsTheDayTheyWereOn) {
 }
 
 TEST_F(SaveStoreTest, BackgroundNumberFollowsTheClearLevel) {
-  const std::pair<int, int> cases[] = {{0, 0}, {29, 0}, {30, 1}, {59, 1}, {60, 2}, {89, 2}, {90, 3}, {99, 3}, {100, 3}, {750, 3}};
+  const std::pair<int, int> cases[] = {{0, 0},  {29, 0}, {30, 1}, {59, 1},  {60, 2},
+                                       {89, 2}, {90, 3}, {99, 3}, {100, 3}, {750, 3}};
   DataManager* store = DataManager::getInstance();
   for (const auto& [level, bg] : cases) {
     store->setClearLevel(level);
@@ -293,9 +308,9 @@ TEST_F(SaveStoreTest, BackgroundNumberFollowsTheClearLevel) {
 }
 
 TEST_F(SaveStoreTest, RivalKindsMetByClearLevel) {
-  const std::pair<int, int> cases[] = {{0, 2},   {9, 2},   {10, 3},  {14, 3},  {15, 4},  {34, 4},  {35, 5},
-                                       {39, 5},  {40, 6},  {71, 6},  {72, 7},  {75, 7},  {76, 8},  {131, 8},
-                                       {132, 9}, {141, 9}, {142, 10}, {1000, 10}};
+  const std::pair<int, int> cases[] = {{0, 2},  {9, 2},   {10, 3},  {14, 3},  {15, 4},   {34, 4},
+                                       {35, 5}, {39, 5},  {40, 6},  {71, 6},  {72, 7},   {75, 7},
+                                       {76, 8}, {131, 8}, {132, 9}, {141, 9}, {142, 10}, {1000, 10}};
   for (const auto& [level, kinds] : cases) EXPECT_EQ(DataManager::getEnemyNum(level), kinds) << level;
 }
 

@@ -1,9 +1,9 @@
 // The save store's file: creation, loading, the save order and the save rules.
 
-#include "SaveStoreFixture.h"
-
 #include <algorithm>
 #include <set>
+
+#include "SaveStoreFixture.h"
 
 using namespace savetest;
 
@@ -45,11 +45,13 @@ TEST_F(SaveStoreTest, SaveDataListsThe148PairsInTheSaveOrder) {
   store->setOpenRabit(3, true);
   auto pairs = store->getSaveData();
   ASSERT_EQ(pairs.size(), 148u);
-  const std::vector<std::string> head = {
-      "_languageType", "_reviewFlg", "_currentRabit", "_tutorialState", "_startNum", "_gameEndTime", "_mailNum",
-      "_startPigFlg", "_iosNotification", "_lastLifeTime", "_lifeNum", "_star", "_coin", "_pigCoin",
-      "_infiniteLifeTime", "_movieTimer", "_lifeMovieTimer", "_gameNumInterstital", "_clearLevel",
-      "_loginBonusDay", "_loginBonusDate"};
+  const std::vector<std::string> head = {"_languageType",  "_reviewFlg",      "_currentRabit",
+                                         "_tutorialState", "_startNum",       "_gameEndTime",
+                                         "_mailNum",       "_startPigFlg",    "_iosNotification",
+                                         "_lastLifeTime",  "_lifeNum",        "_star",
+                                         "_coin",          "_pigCoin",        "_infiniteLifeTime",
+                                         "_movieTimer",    "_lifeMovieTimer", "_gameNumInterstital",
+                                         "_clearLevel",    "_loginBonusDay",  "_loginBonusDate"};
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(pairs[i].key, head[i]);
   EXPECT_EQ(pairs[21].key, "_helpFlg_0");
   EXPECT_EQ(pairs[54].key, "_helpFlg_33");
@@ -66,8 +68,8 @@ TEST_F(SaveStoreTest, SaveDataListsThe148PairsInTheSaveOrder) {
 TEST_F(SaveStoreTest, DeviceLanguageGivesTheFirstLanguage) {
   using engine::LanguageType;
   const std::pair<LanguageType, int> cases[] = {
-      {LanguageType::JAPANESE, 9}, {LanguageType::KOREAN, 8},  {LanguageType::CHINESE, 1},
-      {LanguageType::ENGLISH, 0},  {LanguageType::FRENCH, 0},  {LanguageType::CHINESE_SIMPLIFIED, 0},
+      {LanguageType::JAPANESE, 9}, {LanguageType::KOREAN, 8}, {LanguageType::CHINESE, 1},
+      {LanguageType::ENGLISH, 0},  {LanguageType::FRENCH, 0}, {LanguageType::CHINESE_SIMPLIFIED, 0},
       {LanguageType::OTHER, 0},
   };
   for (const auto& [device, expected] : cases) {
@@ -187,7 +189,8 @@ TEST_F(SaveStoreTest, AKeyMissingFromAnOlderFileIsInsertedAtTheNextLoad) {
 }
 
 TEST_F(SaveStoreTest, StoredTextThatIsNotANumberReadsAsZero) {
-  const std::pair<std::string, int> cases[] = {{"abc", 0}, {"", 0}, {"-25", -25}, {"42", 42}, {"99999999999", 2147483647}};
+  const std::pair<std::string, int> cases[] = {
+      {"abc", 0}, {"", 0}, {"-25", -25}, {"42", 42}, {"99999999999", 2147483647}};
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(storeWith({{"_coin", text}})->getCoin(), expected) << '"' << text << '"';
   }

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DataManager.h"
 #include "DbKeys.h"
 #include "PageCipher.h"
+#include "core/DataManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -75,7 +75,8 @@ class SaveStoreTest : public ::testing::Test {
     Rows rows;
     sqlite3* db = openFile(dbPath(), key);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM params ORDER BY rowid", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM params ORDER BY rowid", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
       while (sqlite3_step(stmt) == SQLITE_ROW)
         rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                           reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
@@ -94,8 +95,8 @@ class SaveStoreTest : public ::testing::Test {
   // Sets rows in the file (creating the file and table if needed).
   void putRows(const Rows& rows, std::string_view key = kambri::saveDbKey()) const {
     sqlite3* db = openFile(dbPath(), key);
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS params(key TEXT NOT NULL, value TEXT NOT NULL)", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS params(key TEXT NOT NULL, value TEXT NOT NULL)", nullptr,
+                 nullptr, nullptr);
     for (const auto& [k, v] : rows) {
       sqlite3_stmt* stmt = nullptr;
       sqlite3_prepare_v2(db, "DELETE FROM params WHERE key=?", -1, &stmt, nullptr);

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "core/AppDelegate.h"
 #include "StoreJvmFixture.h"
+#include "core/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/scene/Director.h"

@@ -3,6 +3,7 @@
 // stops (at the end of --frames, or on SIGTERM), and the next start finds
 // what the background saved in the encrypted save database.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,8 +45,8 @@ class Launcher {
   Launcher(const std::string& dataDir, std::vector<std::string> extra)
       : logPath_(dataDir + "launcher-" + std::to_string(++runs_) + ".log") {
     std::ofstream(logPath_).flush();  // exists and is empty before the child starts
-    std::vector<std::string> args = {launcherPath(), "--headless", "--no-java", "--data-dir", dataDir,
-                                     "--server-url", "http://127.0.0.1:9"};
+    std::vector<std::string> args = {launcherPath(), "--headless",   "--no-java",         "--data-dir",
+                                     dataDir,        "--server-url", "http://127.0.0.1:9"};
     args.insert(args.end(), extra.begin(), extra.end());
     pid_ = fork();
     if (pid_ == 0) {
@@ -127,9 +127,9 @@ TEST_F(LauncherEndToEnd, ANewPlayerReachesTheOpeningAndNothingIsSaved) {
 }
 
 TEST_F(LauncherEndToEnd, AReturningPlayersStateIsSavedInTheBackgroundAndFoundAtTheNextStart) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   // The app was killed during a stage ten minutes ago.
   putRows({{"_tutorialState", "7"},
            {"_gameEndTime", std::to_string(now - 600)},

@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AppDelegate.h"
-#include "home/Main.h"
-#include "home/Opening.h"
 #include "SaveStoreFixture.h"
+#include "core/AppDelegate.h"
 #include "core/Splash.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
@@ -28,6 +26,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "home/Main.h"
+#include "home/Opening.h"
 
 namespace startuptest {
 
@@ -74,7 +74,9 @@ class StartupTest : public savetest::SaveStoreTest {
     savetest::SaveStoreTest::TearDown();
   }
 
-  static void setSoundEffects(bool on) { engine::UserDefault::getInstance().setIntegerForKey("keyse", on ? 1 : 0); }
+  static void setSoundEffects(bool on) {
+    engine::UserDefault::getInstance().setIntegerForKey("keyse", on ? 1 : 0);
+  }
 
   // The save file the game starts from; the store is built by the boot
   // loading layer, as in the game.

@@ -5,15 +5,15 @@
 
 #include <array>
 
-#include "core/InitLoading.h"
-#include "characters/Sheep.h"
 #include "StartupFixture.h"
-#include "home/ZarnAdManager.h"
+#include "characters/Sheep.h"
+#include "core/InitLoading.h"
 #include "engine/base/LogCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Transition.h"
+#include "home/ZarnAdManager.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -49,8 +49,8 @@ TEST_F(StartupTest, LaunchSetsUpTheViewAndShowsTheLaunchImage) {
   ASSERT_TRUE(launch());
 
   const engine::GLContextAttrs& attrs = engine::GLView::getGLContextAttrs();
-  EXPECT_EQ((std::array<int, 7>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
-                                attrs.stencilBits, attrs.multisamplingCount}),
+  EXPECT_EQ((std::array<int, 7>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits,
+                                attrs.depthBits, attrs.stencilBits, attrs.multisamplingCount}),
             (std::array<int, 7>{8, 8, 8, 8, 24, 8, 0}));
   engine::Director* director = engine::Director::getInstance();
   EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
@@ -68,8 +68,9 @@ TEST_F(StartupTest, LaunchSetsUpTheViewAndShowsTheLaunchImage) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->getLocalZOrder(), 0);
   EXPECT_EQ(image->getContentSize(), engine::Size(709, 1536)) << "the launch image was found";
-  const engine::Vec2 centre = director->getVisibleOrigin() + engine::Vec2(director->getVisibleSize().width / 2,
-                                                                          director->getVisibleSize().height / 2);
+  const engine::Vec2 centre =
+      director->getVisibleOrigin() +
+      engine::Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
   EXPECT_EQ(image->getPosition(), centre);
 }
 
@@ -350,10 +351,14 @@ TEST_F(StartupTest, TheHomeSceneChargesOneLifeForASetStampAndClearsIt) {
       {"no stamp", {{"_gameEndTime", "0"}}, 5, 0},
       {"a negative stamp", {{"_gameEndTime", "-5"}}, 5, -5},
       {"a stage left a minute ago", {{"_gameEndTime", earlier}}, 4, 0},
-      {"three lives and a stage left", {{"_gameEndTime", earlier}, {"_lifeNum", "3"}, {"_lastLifeTime", earlier}}, 2,
+      {"three lives and a stage left",
+       {{"_gameEndTime", earlier}, {"_lifeNum", "3"}, {"_lastLifeTime", earlier}},
+       2,
        0},
       {"during an unlimited period",
-       {{"_gameEndTime", earlier}, {"_infiniteLifeTime", std::to_string(now + 600)}}, 5, 0},
+       {{"_gameEndTime", earlier}, {"_infiniteLifeTime", std::to_string(now + 600)}},
+       5,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);

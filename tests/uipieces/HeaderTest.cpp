@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/Header.h"
 #include "UiFixture.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "ui/Header.h"
 
 using namespace uitest;
 using engine::Label;

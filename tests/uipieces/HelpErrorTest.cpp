@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/Error.h"
-#include "ui/Help.h"
 #include "UiFixture.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "ui/Error.h"
+#include "ui/Help.h"
 
 using namespace uitest;
 using engine::Label;

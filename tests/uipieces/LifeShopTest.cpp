@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "ui/Header.h"
-#include "ui/ItemButtonHost.h"
-#include "ui/Modal.h"
 #include "UiFixture.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
+#include "ui/Header.h"
+#include "ui/ItemButtonHost.h"
+#include "ui/Modal.h"
 
 using namespace uitest;
 using engine::Label;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "ui/Lock.h"
-#include "ui/Modal.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "ui/Lock.h"
+#include "ui/Modal.h"
 
 using namespace uitest;
 using engine::Vec2;

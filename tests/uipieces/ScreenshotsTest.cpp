@@ -11,12 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "core/DataManager.h"
-#include "ui/Error.h"
-#include "ui/Header.h"
-#include "ui/Help.h"
-#include "ui/Modal.h"
 #include "SaveStoreFixture.h"
+#include "core/DataManager.h"
 #include "core/TranslateManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Bitmap.h"
@@ -27,6 +23,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "ui/Error.h"
+#include "ui/Header.h"
+#include "ui/Help.h"
+#include "ui/Modal.h"
 
 namespace {
 

@@ -9,13 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/DataManager.h"
-#include "core/DeviceTimeChecker.h"
-#include "ui/Header.h"
 #include "HttpTestSupport.h"
 #include "JvmFixture.h"
-#include "ui/Lock.h"
-#include "ui/Modal.h"
+#include "core/DataManager.h"
+#include "core/DeviceTimeChecker.h"
 #include "core/NativeCodeLauncher.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/net/HttpClient.h"
@@ -25,6 +22,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "ui/Header.h"
+#include "ui/Lock.h"
+#include "ui/Modal.h"
 
 namespace {
 

@@ -123,8 +123,8 @@ class UiTest : public savetest::SaveStoreTest {
 
 #include <vector>
 
-#include "ui/Header.h"
 #include "engine/render/Label.h"
+#include "ui/Header.h"
 
 namespace uitest {
 

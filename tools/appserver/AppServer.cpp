@@ -23,7 +23,8 @@ std::string readFile(const std::string& path, bool& ok) {
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
 }
 
 std::string jsonEscape(const std::string& s) {
@@ -52,7 +53,8 @@ std::string rawQuery(const httplib::Request& req) {
 
 }  // namespace
 
-AppServer::AppServer(AppServerOptions options) : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+AppServer::AppServer(AppServerOptions options)
+    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
   installRoutes();
 }
 
@@ -63,7 +65,9 @@ int64_t AppServer::now() const {
   return static_cast<int64_t>(std::time(nullptr));
 }
 
-std::string AppServer::baseUrl() const { return "http://" + std::string(kHost) + ":" + std::to_string(port_); }
+std::string AppServer::baseUrl() const {
+  return "http://" + std::string(kHost) + ":" + std::to_string(port_);
+}
 
 void AppServer::count(const std::string& route, const std::string& query) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -102,7 +106,8 @@ void AppServer::installRoutes() {
   s.Get("/kambri/info.php", [this](const httplib::Request& req, httplib::Response& res) {
     count("/kambri/info.php", rawQuery(req));
     bool ok = false;
-    std::string feed = readFile(options_.feedFile.empty() ? options_.fixturesDir + "/feed.json" : options_.feedFile, ok);
+    std::string feed =
+        readFile(options_.feedFile.empty() ? options_.fixturesDir + "/feed.json" : options_.feedFile, ok);
     replaceAll(feed, "{{base}}", baseUrl());
     if (applyScript("/kambri/info.php", feed, "application/json", res)) return;
     if (!ok) {
@@ -114,26 +119,30 @@ void AppServer::installRoutes() {
   });
 
   // Feed pictures. The name pattern keeps requests inside the images folder.
-  s.Get(R"(/kambri/images/([A-Za-z0-9_\-][A-Za-z0-9_.\-]*))", [this](const httplib::Request& req, httplib::Response& res) {
-    std::string name = req.matches[1];
-    count("/kambri/images/" + name, rawQuery(req));
-    if (name.find("..") != std::string::npos) {
-      res.status = 404;
-      return;
-    }
-    bool ok = false;
-    std::string data = readFile(options_.fixturesDir + "/images/" + name, ok);
-    bool jpeg = name.ends_with(".jpg") || name.ends_with(".jpeg");
-    std::string type = jpeg ? "image/jpeg" : name.ends_with(".png") ? "image/png" : "application/octet-stream";
-    if (applyScript("/kambri/images/" + name, data, type, res) || applyScript("/kambri/images/*", data, type, res))
-      return;
-    if (!ok) {
-      res.status = 404;
-      res.set_content("not found", "text/plain");
-      return;
-    }
-    res.set_content(data, type);
-  });
+  s.Get(R"(/kambri/images/([A-Za-z0-9_\-][A-Za-z0-9_.\-]*))",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          std::string name = req.matches[1];
+          count("/kambri/images/" + name, rawQuery(req));
+          if (name.find("..") != std::string::npos) {
+            res.status = 404;
+            return;
+          }
+          bool ok = false;
+          std::string data = readFile(options_.fixturesDir + "/images/" + name, ok);
+          bool jpeg = name.ends_with(".jpg") || name.ends_with(".jpeg");
+          std::string type = jpeg                     ? "image/jpeg"
+                             : name.ends_with(".png") ? "image/png"
+                                                      : "application/octet-stream";
+          if (applyScript("/kambri/images/" + name, data, type, res) ||
+              applyScript("/kambri/images/*", data, type, res))
+            return;
+          if (!ok) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+          }
+          res.set_content(data, type);
+        });
 
   if (!options_.testRoutes) return;
 
@@ -184,8 +193,9 @@ void AppServer::installRoutes() {
     std::unique_lock<std::mutex> lock(mutex_);
     ++rendezvousInside_;
     rendezvousWake_.notify_all();
-    bool met = rendezvousWake_.wait_for(lock, std::chrono::seconds(5), [&] { return rendezvousInside_ >= n || stopping_; }) &&
-               rendezvousInside_ >= n;
+    bool met = rendezvousWake_.wait_for(lock, std::chrono::seconds(5), [&] {
+      return rendezvousInside_ >= n || stopping_;
+    }) && rendezvousInside_ >= n;
     lock.unlock();
     res.set_content(met ? "met" : "alone", "text/plain");
   });
@@ -231,10 +241,11 @@ bool AppServer::applyScript(const std::string& route, const std::string& usualBo
   if (scripted->dropConnection) {
     // Announce the whole length, send half, then fail the stream.
     size_t half = body.size() / 2;
-    res.set_content_provider(body.size() + 1, type, [body, half](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset < half) return sink.write(body.data() + offset, half - offset);
-      return false;
-    });
+    res.set_content_provider(body.size() + 1, type,
+                             [body, half](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset < half) return sink.write(body.data() + offset, half - offset);
+                               return false;
+                             });
     return true;
   }
   res.set_content(body, type);
@@ -242,14 +253,16 @@ bool AppServer::applyScript(const std::string& route, const std::string& usualBo
 }
 
 int AppServer::start() {
-  port_ = options_.port == 0 ? server_->bind_to_any_port(kHost) : (server_->bind_to_port(kHost, options_.port) ? options_.port : -1);
+  port_ = options_.port == 0 ? server_->bind_to_any_port(kHost)
+                             : (server_->bind_to_port(kHost, options_.port) ? options_.port : -1);
   if (port_ <= 0) {
     port_ = -1;
     return -1;
   }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // A stop() that came before the loop started would be lost; wait for it.
-  for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 2000 && !server_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return port_;
 }
 

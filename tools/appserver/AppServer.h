@@ -29,7 +29,7 @@
 namespace httplib {
 class Server;
 struct Response;
-}
+}  // namespace httplib
 
 namespace kambri {
 
@@ -83,7 +83,8 @@ class AppServer {
   void count(const std::string& route, const std::string& query);
   std::optional<ScriptedReply> scriptFor(const std::string& route) const;
   // Applies a script to `res`; true when the script replaced the reply.
-  bool applyScript(const std::string& route, const std::string& usualBody, const std::string& type, httplib::Response& res);
+  bool applyScript(const std::string& route, const std::string& usualBody, const std::string& type,
+                   httplib::Response& res);
   void pause(int ms) const;
   int64_t now() const;
 

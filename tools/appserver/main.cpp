@@ -23,7 +23,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: kambri-appserver [--port N] [--fixtures DIR] [--feed FILE] [--verbose] [--test-routes]\n");
+  std::fprintf(
+      stderr,
+      "usage: kambri-appserver [--port N] [--fixtures DIR] [--feed FILE] [--verbose] [--test-routes]\n");
   return 2;
 }
 

@@ -22,11 +22,11 @@ Rgb beanColor(int kind);
 // Characters, shared by portraits, story pictures and skeleton parts.
 enum class Who { Rabbit, Rival, Sheep };
 struct Look {
-    Rgb fur, belly, accent, outfit;
-    int ears = 0;   // 0 long up, 1 round, 2 pointed, 3 floppy, 4 horns, 5 tiny, 6 wing tufts
-    int snout = 0;  // 0 none, 1 pig, 2 muzzle, 3 beak
-    int hat = 0;    // 0 none, 1 straw hat, 2 cap, 3 bow, 4 crown, 5 flower, 6 scarf, 7 beret, 8 helmet
-    double tall = 1.0;
+  Rgb fur, belly, accent, outfit;
+  int ears = 0;   // 0 long up, 1 round, 2 pointed, 3 floppy, 4 horns, 5 tiny, 6 wing tufts
+  int snout = 0;  // 0 none, 1 pig, 2 muzzle, 3 beak
+  int hat = 0;    // 0 none, 1 straw hat, 2 cap, 3 bow, 4 crown, 5 flower, 6 scarf, 7 beret, 8 helmet
+  double tall = 1.0;
 };
 Look lookOf(Who who, int number);
 // Draws a standing character with its feet at (cx, baseY), `height` tall.

@@ -24,47 +24,47 @@ namespace assetgen {
 
 // One value that fills a printf conversion: a number or a word.
 struct Value {
-    bool isNumber = true;
-    long number = 0;
-    std::string word;
+  bool isNumber = true;
+  long number = 0;
+  std::string word;
 };
 
 // One expanded asset: a concrete name with the values that made it.
 struct Asset {
-    std::string kind;
-    std::string where;
-    std::string pattern;
-    std::string name;
-    std::vector<Value> values;
-    int width = 0;
-    int height = 0;
-    std::string shape;
-    std::map<std::string, std::string> params;
-    int line = 0;
+  std::string kind;
+  std::string where;
+  std::string pattern;
+  std::string name;
+  std::vector<Value> values;
+  int width = 0;
+  int height = 0;
+  std::string shape;
+  std::map<std::string, std::string> params;
+  int line = 0;
 
-    // Numeric value of the i-th conversion, or `fallback` when there is none.
-    long index(size_t i, long fallback = 0) const;
-    std::string param(const std::string& key, const std::string& fallback = "") const;
-    double paramNumber(const std::string& key, double fallback) const;
+  // Numeric value of the i-th conversion, or `fallback` when there is none.
+  long index(size_t i, long fallback = 0) const;
+  std::string param(const std::string& key, const std::string& fallback = "") const;
+  double paramNumber(const std::string& key, double fallback) const;
 };
 
 // One manifest line before expansion, kept for pattern lookups.
 struct Entry {
-    std::string kind;
-    std::string where;
-    std::string pattern;
-    std::vector<std::vector<Value>> values;
-    int line = 0;
+  std::string kind;
+  std::string where;
+  std::string pattern;
+  std::vector<std::vector<Value>> values;
+  int line = 0;
 };
 
 struct Manifest {
-    std::vector<Entry> entries;
-    std::vector<Asset> assets;
-    std::vector<std::string> errors;
+  std::vector<Entry> entries;
+  std::vector<Asset> assets;
+  std::vector<std::string> errors;
 
-    const Asset* find(const std::string& name) const;
-    // True when a manifest line uses exactly this printf pattern.
-    bool hasPattern(const std::string& pattern) const;
+  const Asset* find(const std::string& name) const;
+  // True when a manifest line uses exactly this printf pattern.
+  bool hasPattern(const std::string& pattern) const;
 };
 
 // Parses manifest text; problems are collected in Manifest::errors.
@@ -72,7 +72,8 @@ Manifest parseManifest(const std::string& text);
 Manifest loadManifest(const std::string& path);
 
 // Fills a printf pattern with values (only %d, %0Nd, %s and %% are known).
-std::string formatPattern(const std::string& pattern, const std::vector<Value>& values, std::string* error = nullptr);
+std::string formatPattern(const std::string& pattern, const std::vector<Value>& values,
+                          std::string* error = nullptr);
 
 // Counts the conversions of a pattern.
 size_t countConversions(const std::string& pattern);

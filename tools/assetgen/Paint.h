@@ -12,7 +12,7 @@ namespace assetgen {
 constexpr double kPi = 3.14159265358979323846;
 
 struct Rgb {
-    double r = 1, g = 1, b = 1;
+  double r = 1, g = 1, b = 1;
 };
 
 Rgb rgb(int r, int g, int b);

@@ -15,9 +15,9 @@
 namespace assetgen {
 
 struct PackedFrame {
-    std::string name;
-    cairo_surface_t* image = nullptr;  // owned by the caller
-    int x = 0, y = 0, w = 0, h = 0;
+  std::string name;
+  cairo_surface_t* image = nullptr;  // owned by the caller
+  int x = 0, y = 0, w = 0, h = 0;
 };
 
 // Places every frame (shelves, tallest first) in a texture `width` wide with
@@ -31,7 +31,8 @@ bool writeSheet(const std::string& dir, const std::string& base, std::vector<Pac
                 int height, std::string* error, const std::string& listExt = ".plist");
 
 // One picture showing every frame on a checkerboard with its name under it.
-bool writeContactSheet(const std::string& path, const std::string& title, const std::vector<PackedFrame>& frames);
+bool writeContactSheet(const std::string& path, const std::string& title,
+                       const std::vector<PackedFrame>& frames);
 
 // Escapes text for an XML element.
 std::string xmlEscape(const std::string& text);

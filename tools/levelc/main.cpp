@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "board/FrameManager.h"
 #include "LevelChecker.h"
 #include "LevelSource.h"
+#include "board/FrameManager.h"
 
 namespace {
 

@@ -10,7 +10,8 @@ namespace {
 std::string stringTable(int keys) {
   engine::ValueMap m;
   for (int i = 0; i < keys; ++i)
-    m["text_key_" + std::to_string(i)] = engine::Value("A line of text the player reads, number " + std::to_string(i));
+    m["text_key_" + std::to_string(i)] =
+        engine::Value("A line of text the player reads, number " + std::to_string(i));
   return engine::propertyListText(engine::Value(m));
 }
 

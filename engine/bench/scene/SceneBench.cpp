@@ -38,10 +38,10 @@ Scene* buildScene(int nodes, long* timerCalls) {
     auto* pulse = Sequence::create(ScaleTo::create(0.05f, 1.1f), ScaleTo::create(0.1f, 1.0f),
                                    DelayTime::create(0.2f + 0.01f * (i % 13)),
                                    MoveBy::create(0.3f, Vec2(0, 5)), MoveBy::create(0.3f, Vec2(0, -5)),
-                                   FadeTo::create(0.2f, 200), FadeIn::create(0.2f),
-                                   CallFunc::create([] {}));
+                                   FadeTo::create(0.2f, 200), FadeIn::create(0.2f), CallFunc::create([] {}));
     n->runAction(Speed::create(RepeatForever::create(pulse), 1.0f))->setTag(10);
-    if (i % 2 == 0) n->schedule([timerCalls](float) { ++*timerCalls; }, 1.0f / 30, "smoke_" + std::to_string(i));
+    if (i % 2 == 0)
+      n->schedule([timerCalls](float) { ++*timerCalls; }, 1.0f / 30, "smoke_" + std::to_string(i));
     if (i % 10 == 0) n->scheduleUpdate();
   }
   return scene;
@@ -67,9 +67,8 @@ void BM_TickBusyScene(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kTicks);
-  state.counters["per_tick"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kTicks), benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
+  state.counters["per_tick"] = benchmark::Counter(static_cast<double>(state.iterations() * kTicks),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_TickBusyScene)->Arg(2000)->Unit(benchmark::kMillisecond);

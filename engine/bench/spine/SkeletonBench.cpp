@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/tests/spine/SkeletonFixture.h"
 #include "engine/spine/AnimationState.h"
 #include "engine/spine/Skeleton.h"
+#include "engine/tests/spine/SkeletonFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ namespace engine {
 struct JavaVmOptions {
   std::vector<std::string> classPath;  // jars and class folders
   std::vector<std::string> options;    // further VM options, e.g. "-Dkey=value", "-Xrs"
-  std::string libjvm;                  // path of libjvm.so; empty: $JAVA_HOME, then the JDK found at build time
+  std::string libjvm;  // path of libjvm.so; empty: $JAVA_HOME, then the JDK found at build time
 };
 
 class JavaVm {

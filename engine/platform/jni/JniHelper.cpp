@@ -101,7 +101,8 @@ bool JniHelper::init(JavaVM* vm, const char* anchorClass) {
   jmethodID getLoader =
       classClass ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
   jmethodID loadClass =
-      loaderClass ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;") : nullptr;
+      loaderClass ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;")
+                  : nullptr;
   jobject loader = getLoader ? env->CallObjectMethod(anchor, getLoader) : nullptr;
   clearException(env);
   if (loader && loadClass) {

@@ -78,9 +78,11 @@ class JniHelper {
   // Calls of static methods with int, bool and string arguments. Each returns
   // nullopt when the method cannot be found or throws.
   template <class... Args>
-  static std::optional<bool> callStaticVoid(const char* cls, const char* name, const char* sig, const Args&... args);
+  static std::optional<bool> callStaticVoid(const char* cls, const char* name, const char* sig,
+                                            const Args&... args);
   template <class... Args>
-  static std::optional<bool> callStaticBool(const char* cls, const char* name, const char* sig, const Args&... args);
+  static std::optional<bool> callStaticBool(const char* cls, const char* name, const char* sig,
+                                            const Args&... args);
   template <class... Args>
   static std::optional<std::string> callStaticString(const char* cls, const char* name, const char* sig,
                                                      const Args&... args);

@@ -79,12 +79,14 @@ class OffscreenContext final : public GLContext {
       EGLint major = 0, minor = 0;
       if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) return false;
       const char* ext = eglQueryString(d, EGL_EXTENSIONS);
-      return ext && std::strstr(ext, "EGL_KHR_surfaceless_context") && std::strstr(ext, "EGL_KHR_no_config_context");
+      return ext && std::strstr(ext, "EGL_KHR_surfaceless_context") &&
+             std::strstr(ext, "EGL_KHR_no_config_context");
     };
     if (getPlatformDisplay) {
       EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
       if (usable(d)) return d;
-      auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+      auto queryDevices =
+          reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
       EGLDeviceEXT devices[4];
       EGLint count = 0;
       if (queryDevices && queryDevices(4, devices, &count) && count > 0) {

@@ -26,7 +26,8 @@ class HeadlessAudioTest : public ::testing::Test {
 
   int playCounted(const std::string& path, bool loop = false) {
     int id = AudioEngine::play2d(path, loop, 1.0f);
-    if (id >= 0) AudioEngine::setFinishCallback(id, [this](int i, const std::string& p) { finishes.push_back({i, p}); });
+    if (id >= 0)
+      AudioEngine::setFinishCallback(id, [this](int i, const std::string& p) { finishes.push_back({i, p}); });
     return id;
   }
   void ticks(int n) {

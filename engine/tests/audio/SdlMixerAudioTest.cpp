@@ -1,7 +1,5 @@
 // The SDL2_mixer backend on SDL's silent "dummy" device, which consumes
 // audio in real time like a sound card.
-#include "engine/audio/SdlMixerAudio.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/platform/FileUtils.h"
 #include "support/TempDir.h"
 

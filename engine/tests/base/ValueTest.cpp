@@ -1,8 +1,8 @@
-#include "engine/base/Value.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "engine/base/Value.h"
 
 namespace engine {
 namespace {
@@ -30,8 +30,7 @@ TEST_P(ValueConversionTest, ConvertsToEveryScalarType) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ValueConversionTest,
     ::testing::Values(
-        Conversion{"null", Value(), 0, "", false, 0.0},
-        Conversion{"int", Value(42), 42, "42", true, 42.0},
+        Conversion{"null", Value(), 0, "", false, 0.0}, Conversion{"int", Value(42), 42, "42", true, 42.0},
         Conversion{"negative_int", Value(-7), -7, "-7", true, -7.0},
         Conversion{"zero", Value(0), 0, "0", false, 0.0},
         Conversion{"text_integer", Value("3"), 3, "3", true, 3.0},

@@ -128,9 +128,8 @@ TEST_F(ActionTest, EndlessRepeatWithRemoveSelfAfterItIsLegalAndDoesNotDrift) {
   frames->setDelayPerUnit(0.1f);
   Node* hint = Node::create();
   scene->addChild(hint);
-  hint->runAction(Speed::create(Sequence::create(Repeat::create(Animate::create(frames), UINT_MAX),
-                                                 RemoveSelf::create()),
-                                1.0f));
+  hint->runAction(Speed::create(
+      Sequence::create(Repeat::create(Animate::create(frames), UINT_MAX), RemoveSelf::create()), 1.0f));
   // An hour in (2571 loops of 1.4 s, then 0.35 s), the frame shown still
   // follows the clock exactly.
   driver.advance(2571 * 1.4 + 0.35);
@@ -140,8 +139,8 @@ TEST_F(ActionTest, EndlessRepeatWithRemoveSelfAfterItIsLegalAndDoesNotDrift) {
 
 TEST_F(ActionTest, SpeedScalesTheWrappedActionsTime) {
   bool done = false;
-  node->runAction(Speed::create(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { done = true; })),
-                                2.0f));
+  node->runAction(
+      Speed::create(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { done = true; })), 2.0f));
   EXPECT_EQ(ticksUntil([&] { return done; }, 100), 30);
 }
 
@@ -179,14 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
         EndValueCase{"MoveBy", [] { return MoveBy::create(1, Vec2(0, -50)); }, posY, 75, 50},
         EndValueCase{"JumpTo", [] { return JumpTo::create(1, Vec2(200, 100), 30, 1); }, posY, 130, 100},
         EndValueCase{"BezierTo",
-                     [] { return BezierTo::create(1, BezierConfig{{100, 200}, {300, 200}, {300, 100}}); }, posX,
-                     200, 300},
-        EndValueCase{"ScaleTo", [] { return ScaleTo::create(1, 3.0f); }, [](Node* n) { return n->getScale(); }, 2,
-                     3},
+                     [] {
+                       return BezierTo::create(1, BezierConfig{{100, 200}, {300, 200}, {300, 100}});
+                     },
+                     posX, 200, 300},
+        EndValueCase{"ScaleTo", [] { return ScaleTo::create(1, 3.0f); },
+                     [](Node* n) { return n->getScale(); }, 2, 3},
         EndValueCase{"ScaleToPerAxis", [] { return ScaleTo::create(1, 1.0f, 0.5f); },
                      [](Node* n) { return n->getScaleY(); }, 0.75f, 0.5f},
-        EndValueCase{"ScaleBy", [] { return ScaleBy::create(1, 4.0f); }, [](Node* n) { return n->getScaleX(); },
-                     2.5f, 4},
+        EndValueCase{"ScaleBy", [] { return ScaleBy::create(1, 4.0f); },
+                     [](Node* n) { return n->getScaleX(); }, 2.5f, 4},
         EndValueCase{"RotateBy", [] { return RotateBy::create(1, 360); },
                      [](Node* n) { return n->getRotation(); }, 180, 360},
         EndValueCase{"RotateToShortWay", [] { return RotateTo::create(1, 270); },
@@ -201,9 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Node* n) { return static_cast<float>(n->getColor().b); }, 205, 155},
         EndValueCase{"EaseInOutEndsExactly",
                      [] { return EaseInOut::create(MoveTo::create(1, Vec2(300, 100)), 3); }, posX, 200, 300},
-        EndValueCase{"SpawnEndsWithTheLongest",
-                     [] { return Spawn::create(MoveBy::create(0.5f, Vec2(50, 0)), ScaleTo::create(1, 3.0f)); },
-                     [](Node* n) { return n->getScale(); }, 2, 3}),
+        EndValueCase{
+            "SpawnEndsWithTheLongest",
+            [] { return Spawn::create(MoveBy::create(0.5f, Vec2(50, 0)), ScaleTo::create(1, 3.0f)); },
+            [](Node* n) { return n->getScale(); }, 2, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTest, EasesBendTheMiddleButKeepTheEnds) {
@@ -239,9 +241,8 @@ TEST_F(ActionTest, AnimateShowsEachFrameForItsDelayAndRepeatsThroughRepeat) {
     animation->addFrame(frames.back());
   }
   animation->setDelayPerUnit(0.1f);
-  node->runAction(Sequence::create(Repeat::create(Animate::create(animation), 4), CallFunc::create([&] {
-                                     node->setName("done");
-                                   })));
+  node->runAction(Sequence::create(Repeat::create(Animate::create(animation), 4),
+                                   CallFunc::create([&] { node->setName("done"); })));
   driver.tick();
   EXPECT_EQ(node->getAnimationFrame(), frames[0]);
   driver.advance(0.25 - 1.0 / 60);  // 0.25 s
@@ -277,7 +278,8 @@ TEST_F(ActionTest, TagsCountAndLookupConcernTheNodesOwnActionsOnly) {
 TEST_F(ActionTest, InstantsActOnTheNode) {
   node->setVisible(false);
   node->runAction(Sequence::create(Show::create(), Place::create(Vec2(7, 8)), FlipX::create(true),
-                                   FlipY::create(true), ToggleVisibility::create(), ToggleVisibility::create()));
+                                   FlipY::create(true), ToggleVisibility::create(),
+                                   ToggleVisibility::create()));
   driver.tick();
   EXPECT_TRUE(node->isVisible());
   EXPECT_EQ(node->getPosition(), Vec2(7, 8));

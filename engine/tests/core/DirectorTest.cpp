@@ -44,7 +44,8 @@ TEST_P(DirectorSceneChangeTest, OldSceneExitsAndNewSceneEntersInTheReliedOnOrder
   };
   log.clear();
   const SceneChangeCase& c = GetParam();
-  Director::getInstance()->replaceScene(c.fade > 0 ? static_cast<Scene*>(TransitionFade::create(c.fade, home)) : home);
+  Director::getInstance()->replaceScene(c.fade > 0 ? static_cast<Scene*>(TransitionFade::create(c.fade, home))
+                                                   : home);
   EXPECT_TRUE(log.empty()) << "a replace is never carried out inside the caller";
   driver.tick();
   if (c.fade > 0) {
@@ -57,13 +58,11 @@ TEST_P(DirectorSceneChangeTest, OldSceneExitsAndNewSceneEntersInTheReliedOnOrder
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectorSceneChangeTest,
-    ::testing::Values(SceneChangeCase{"WithoutTransition",
-                                      0,
-                                      {"exit:play", "exit:board", "enter:home", "running:home"}},
-                      SceneChangeCase{"WithCrossFade",
-                                      1.0f,
-                                      {"enter:home", "running:transition", "fade started", "exit:play",
-                                       "exit:board"}}),
+    ::testing::Values(
+        SceneChangeCase{"WithoutTransition", 0, {"exit:play", "exit:board", "enter:home", "running:home"}},
+        SceneChangeCase{"WithCrossFade",
+                        1.0f,
+                        {"enter:home", "running:transition", "fade started", "exit:play", "exit:board"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DirectorTest, AReplaceAskedForTwiceInOneTickRunsOnceWithTheLatest) {
@@ -97,7 +96,8 @@ TEST(DirectorTest, TheIncomingSceneRunsItsTimetableDuringTheFade) {
   double startedAt = -1;
   auto* hook = RecScene::create("play", nullptr);
   hook->onEnterHook = [&] {
-    hook->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { startedAt = driver.now(); })));
+    hook->runAction(
+        Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { startedAt = driver.now(); })));
   };
   (void)play;
   Director::getInstance()->replaceScene(TransitionFade::create(1.0f, hook));

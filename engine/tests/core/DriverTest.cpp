@@ -2,8 +2,8 @@
 
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
@@ -61,7 +61,8 @@ class SampleApp : public Application {
     d->getOpenGLView()->setDesignResolutionSize(709, 1536, ResolutionPolicy::NO_BORDER);
     d->setAnimationInterval(1.0 / 60);
     Scene* splash = Scene::create();
-    splash->scheduleOnce([](float) { Director::getInstance()->replaceScene(Scene::create()); }, 1.5f, "gameStart");
+    splash->scheduleOnce([](float) { Director::getInstance()->replaceScene(Scene::create()); }, 1.5f,
+                         "gameStart");
     d->runWithScene(splash);
     calls.push_back("launch");
     return true;

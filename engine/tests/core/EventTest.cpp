@@ -93,62 +93,61 @@ TEST_P(EventOrderTest, TheNodeDrawnOnTopReceivesFirst) {
   EXPECT_EQ(log.front(), "A:began");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EventOrderTest,
-    ::testing::Values(
-        OrderCase{"HigherLocalZ",
-                  [](Scene* s) {
-                    Node* b = Node::create();
-                    Node* a = Node::create();
-                    s->addChild(a, 5);
-                    s->addChild(b, 1);
-                    return std::make_pair(a, b);
-                  }},
-        OrderCase{"LaterSiblingOfEqualZ",
-                  [](Scene* s) {
-                    Node* b = Node::create();
-                    Node* a = Node::create();
-                    s->addChild(b, 1);
-                    s->addChild(a, 1);
-                    return std::make_pair(a, b);
-                  }},
-        OrderCase{"ChildBeforeItsParent",
-                  [](Scene* s) {
-                    Node* b = Node::create();
-                    Node* a = Node::create();
-                    s->addChild(b);
-                    b->addChild(a);
-                    return std::make_pair(a, b);
-                  }},
-        OrderCase{"ChildOfAHigherSiblingBeforeALowerSibling",
-                  [](Scene* s) {
-                    Node* lock = Node::create();
-                    Node* modal = Node::create();
-                    Node* button = Node::create();
-                    s->addChild(lock, 8374);
-                    s->addChild(modal, 9000);
-                    modal->addChild(button);
-                    return std::make_pair(button, lock);
-                  }},
-        OrderCase{"GlobalZBeatsTheTree",
-                  [](Scene* s) {
-                    Node* b = Node::create();
-                    Node* a = Node::create();
-                    s->addChild(a, 1);
-                    s->addChild(b, 9);
-                    a->setGlobalZOrder(1);
-                    return std::make_pair(a, b);
-                  }},
-        OrderCase{"TransparentAndInvisibleStillReceive",
-                  [](Scene* s) {
-                    LayerColor* lock = LayerColor::create(Color4B(255, 0, 0, 0));
-                    Node* b = Node::create();
-                    s->addChild(b, 1);
-                    s->addChild(lock, 2);
-                    lock->setVisible(false);
-                    return std::make_pair(static_cast<Node*>(lock), b);
-                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EventOrderTest,
+                         ::testing::Values(OrderCase{"HigherLocalZ",
+                                                     [](Scene* s) {
+                                                       Node* b = Node::create();
+                                                       Node* a = Node::create();
+                                                       s->addChild(a, 5);
+                                                       s->addChild(b, 1);
+                                                       return std::make_pair(a, b);
+                                                     }},
+                                           OrderCase{"LaterSiblingOfEqualZ",
+                                                     [](Scene* s) {
+                                                       Node* b = Node::create();
+                                                       Node* a = Node::create();
+                                                       s->addChild(b, 1);
+                                                       s->addChild(a, 1);
+                                                       return std::make_pair(a, b);
+                                                     }},
+                                           OrderCase{"ChildBeforeItsParent",
+                                                     [](Scene* s) {
+                                                       Node* b = Node::create();
+                                                       Node* a = Node::create();
+                                                       s->addChild(b);
+                                                       b->addChild(a);
+                                                       return std::make_pair(a, b);
+                                                     }},
+                                           OrderCase{"ChildOfAHigherSiblingBeforeALowerSibling",
+                                                     [](Scene* s) {
+                                                       Node* lock = Node::create();
+                                                       Node* modal = Node::create();
+                                                       Node* button = Node::create();
+                                                       s->addChild(lock, 8374);
+                                                       s->addChild(modal, 9000);
+                                                       modal->addChild(button);
+                                                       return std::make_pair(button, lock);
+                                                     }},
+                                           OrderCase{"GlobalZBeatsTheTree",
+                                                     [](Scene* s) {
+                                                       Node* b = Node::create();
+                                                       Node* a = Node::create();
+                                                       s->addChild(a, 1);
+                                                       s->addChild(b, 9);
+                                                       a->setGlobalZOrder(1);
+                                                       return std::make_pair(a, b);
+                                                     }},
+                                           OrderCase{"TransparentAndInvisibleStillReceive",
+                                                     [](Scene* s) {
+                                                       LayerColor* lock =
+                                                           LayerColor::create(Color4B(255, 0, 0, 0));
+                                                       Node* b = Node::create();
+                                                       s->addChild(b, 1);
+                                                       s->addChild(lock, 2);
+                                                       lock->setVisible(false);
+                                                       return std::make_pair(static_cast<Node*>(lock), b);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, ListenersOfNodesOffTheStageArePausedAndGoWithTheirNode) {
   Node* detached = Node::create();
@@ -204,8 +203,8 @@ TEST_F(EventTest, BackKeyReachesKeyboardListenersOnRelease) {
 
 TEST_F(EventTest, KeysGoTopmostFirstUntilOneStopsThem) {
   Node* window = add(scene, 10);
-  for (auto [node, name, stops] : {std::tuple{static_cast<Node*>(scene), "scene", false},
-                                   std::tuple{window, "window", true}}) {
+  for (auto [node, name, stops] :
+       {std::tuple{static_cast<Node*>(scene), "scene", false}, std::tuple{window, "window", true}}) {
     auto* k = EventListenerKeyboard::create();
     k->onKeyReleased = [this, name = std::string(name), stops = stops](EventKeyboard::KeyCode, Event* e) {
       log.push_back(name);
@@ -276,8 +275,10 @@ TEST_F(EventTest, SubclassedTouchListenersInstallTheirOwnHandlers) {
 
 TEST_F(EventTest, CustomEventsReachEveryListenerSynchronouslyWithTheirData) {
   int total = 0;
-  dispatcher->addCustomEventListener("show_star", [&](EventCustom* e) { total += *static_cast<int*>(e->getUserData()); });
-  dispatcher->addCustomEventListener("show_star", [&](EventCustom* e) { total += 10 * *static_cast<int*>(e->getUserData()); });
+  dispatcher->addCustomEventListener("show_star",
+                                     [&](EventCustom* e) { total += *static_cast<int*>(e->getUserData()); });
+  dispatcher->addCustomEventListener(
+      "show_star", [&](EventCustom* e) { total += 10 * *static_cast<int*>(e->getUserData()); });
   dispatcher->addCustomEventListener("other", [&](EventCustom*) { total = -1; });
   int value = 3;
   dispatcher->dispatchCustomEvent("show_star", &value);
@@ -287,8 +288,7 @@ TEST_F(EventTest, CustomEventsReachEveryListenerSynchronouslyWithTheirData) {
 TEST_F(EventTest, AListenerAddedDuringADispatchIsNotCalledByIt) {
   int late = 0;
   dispatcher->addCustomEventListener("modal_gray_off", [&](EventCustom*) {
-    if (late == 0)
-      dispatcher->addCustomEventListener("modal_gray_off", [&](EventCustom*) { ++late; });
+    if (late == 0) dispatcher->addCustomEventListener("modal_gray_off", [&](EventCustom*) { ++late; });
   });
   dispatcher->dispatchCustomEvent("modal_gray_off");
   EXPECT_EQ(late, 0);

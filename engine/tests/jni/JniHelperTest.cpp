@@ -1,7 +1,5 @@
 // JniHelper against a Java VM started in the test, with the JDK's classes.
 
-#include "engine/platform/jni/JniHelper.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/jni/JavaVm.h"
+#include "engine/platform/jni/JniHelper.h"
 
 // The VM takes SIGSEGV for its own null and safepoint checks: let it.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
@@ -32,8 +31,8 @@ class JniHelperTest : public ::testing::Test {
 };
 
 std::string echo(const std::string& text) {
-  return engine::JniHelper::callStaticString("java/lang/String", "valueOf", "(Ljava/lang/Object;)Ljava/lang/String;",
-                                             text)
+  return engine::JniHelper::callStaticString("java/lang/String", "valueOf",
+                                             "(Ljava/lang/Object;)Ljava/lang/String;", text)
       .value_or("<unavailable>");
 }
 
@@ -41,12 +40,14 @@ std::string echo(const std::string& text) {
 
 TEST_F(JniHelperTest, StaticCallsPassIntsBoolsAndStrings) {
   using engine::JniHelper;
-  EXPECT_EQ(JniHelper::callStaticString("java/lang/Integer", "toString", "(II)Ljava/lang/String;", 255, 16), "ff");
-  EXPECT_EQ(JniHelper::callStaticBool("java/lang/Boolean", "parseBoolean", "(Ljava/lang/String;)Z", "TRUE"), true);
+  EXPECT_EQ(JniHelper::callStaticString("java/lang/Integer", "toString", "(II)Ljava/lang/String;", 255, 16),
+            "ff");
+  EXPECT_EQ(JniHelper::callStaticBool("java/lang/Boolean", "parseBoolean", "(Ljava/lang/String;)Z", "TRUE"),
+            true);
   EXPECT_EQ(JniHelper::callStaticBool("java/lang/Boolean", "logicalXor", "(ZZ)Z", true, false), true);
   EXPECT_EQ(JniHelper::callStaticVoid("java/lang/System", "gc", "()V"), true);
-  EXPECT_EQ(JniHelper::callStaticString("java/lang/System", "getProperty", "(Ljava/lang/String;)Ljava/lang/String;",
-                                        "no.such.property"),
+  EXPECT_EQ(JniHelper::callStaticString("java/lang/System", "getProperty",
+                                        "(Ljava/lang/String;)Ljava/lang/String;", "no.such.property"),
             "")
       << "a null string reads as empty";
 }

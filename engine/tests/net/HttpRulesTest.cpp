@@ -1,7 +1,5 @@
 // The HTTP client's rules that need no server: refused URLs and the app
 // server's address. The loopback tests are in tests/http.
-#include "engine/net/HttpClient.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 #include <thread>
 
 #include "engine/base/EngineQueue.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 void PrintTo(HttpResult r, std::ostream* os) { *os << httpResultName(r); }
@@ -66,7 +65,8 @@ TEST(HttpRulesTest, SettingsAreClientWide) {
   EXPECT_EQ(HttpClient::getInstance().getTimeoutForRequest(), 20);
   EXPECT_EQ(HttpClient::getInstance().getMaxResponseSize(), 1234u);
   HttpClient::destroyInstance();
-  EXPECT_NE(HttpClient::getInstance().getMaxResponseSize(), 1234u) << "a fresh client starts from the defaults";
+  EXPECT_NE(HttpClient::getInstance().getMaxResponseSize(), 1234u)
+      << "a fresh client starts from the defaults";
   HttpClient::destroyInstance();
 }
 
@@ -119,7 +119,8 @@ TEST(HttpFakeTransportTest, AnswersOnTheEngineThreadAfterTheUrlRules) {
   EXPECT_TRUE(seen.empty()) << "nothing is answered before the engine thread drains";
   EngineQueue::shared().drain();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(seen, std::vector<std::string>{"https://apps.example.com/ntpjson/?1 Content-Type: application/json; charset=utf-8"});
+  EXPECT_EQ(seen, std::vector<std::string>{
+                      "https://apps.example.com/ntpjson/?1 Content-Type: application/json; charset=utf-8"});
   EXPECT_TRUE(got[0].succeeded);
   EXPECT_EQ(got[0].tag, "https://apps.example.com/ntpjson/?1");
   EXPECT_EQ(stringFromBytes(got[0].body), "{\"st\": 5}");

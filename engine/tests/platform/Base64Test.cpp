@@ -1,14 +1,20 @@
-#include "engine/platform/Base64.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/platform/Base64.h"
 
 namespace engine {
 namespace {
 
 TEST(Base64Test, EncodesTheStandardVectors) {
   const std::pair<std::string, std::string> table[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xff\xfe\xfd", "//79"},
   };
   for (const auto& [plain, coded] : table) {
     EXPECT_EQ(base64Encode(plain), coded) << plain;
@@ -37,7 +43,8 @@ TEST(Base64Test, SkipsWhitespaceAndAcceptsMissingPadding) {
 }
 
 TEST(Base64Test, RefusesMalformedText) {
-  for (const char* bad : {"Zm9v!", "Z", "Zm9vY", "Zg=a", "Zg===", "=Zg", "Zh=="}) EXPECT_FALSE(base64Decode(bad)) << bad;
+  for (const char* bad : {"Zm9v!", "Z", "Zm9vY", "Zg=a", "Zg===", "=Zg", "Zh=="})
+    EXPECT_FALSE(base64Decode(bad)) << bad;
 }
 
 }  // namespace

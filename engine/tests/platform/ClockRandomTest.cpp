@@ -34,9 +34,9 @@ TEST(ClockTest, CalendarsFollowTheTimeZone) {
     const char* pattern;
     const char* expected;
   } rows[] = {
-      {"UTC", "%Y/%m/%d", "2024/01/01"},     {"UTC", "%H:%M:%S", "20:05:09"},
-      {"JST-9", "%Y/%m/%d", "2024/01/02"},   {"JST-9", "%H:%M", "05:05"},
-      {"JST-9", "%m-%d-%Y", "01-02-2024"},   {"EST5", "%d-%m-%Y", "01-01-2024"},
+      {"UTC", "%Y/%m/%d", "2024/01/01"},   {"UTC", "%H:%M:%S", "20:05:09"},
+      {"JST-9", "%Y/%m/%d", "2024/01/02"}, {"JST-9", "%H:%M", "05:05"},
+      {"JST-9", "%m-%d-%Y", "01-02-2024"}, {"EST5", "%d-%m-%Y", "01-01-2024"},
       {"EST5", "%H:%M:%S", "15:05:09"},
   };
   for (const auto& row : rows) {

@@ -128,20 +128,26 @@ TEST(SpawnUrlOpenerTest, ShellMetacharactersReachTheOpenerAsOneArgument) {
   {
     std::ofstream s(script);
     s << "#!/bin/sh\n"
-         "printf '%s\\n' \"$#\" > '" << out << ".part'\n"
-         "printf '%s' \"$1\" >> '" << out << ".part'\n"
-         "mv '" << out << ".part' '" << out << "'\n";
+         "printf '%s\\n' \"$#\" > '"
+      << out
+      << ".part'\n"
+         "printf '%s' \"$1\" >> '"
+      << out
+      << ".part'\n"
+         "mv '"
+      << out << ".part' '" << out << "'\n";
   }
   ::chmod(script.c_str(), 0755);
 
-  const std::string url = "https://example.com/a?b=1&c=$(touch " + dir.path() + "pwned);rm -rf x `id` | cat > " +
-                          dir.path() + "pwned2 'q\" *";
+  const std::string url = "https://example.com/a?b=1&c=$(touch " + dir.path() +
+                          "pwned);rm -rf x `id` | cat > " + dir.path() + "pwned2 'q\" *";
   UrlOpener::setBackend(std::make_shared<SpawnUrlOpener>(script));
   ASSERT_TRUE(UrlOpener::openUrl(url));
   UrlOpener::setBackend(nullptr);
 
   // Wait for the child; generous, it normally takes milliseconds.
-  for (int i = 0; i < 500 && !std::ifstream(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !std::ifstream(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(out);
   ASSERT_TRUE(in) << "the opener never ran";
   std::string count, arg;

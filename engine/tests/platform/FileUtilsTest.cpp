@@ -1,11 +1,10 @@
-#include "engine/platform/FileUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/platform/FileUtils.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -13,7 +12,9 @@ namespace {
 
 using engine::testing::TempDir;
 
-void writeRaw(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeRaw(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 class FileUtilsTest : public ::testing::Test {
  protected:

@@ -1,8 +1,7 @@
-#include "engine/platform/Image.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "support/TempDir.h"
 
 namespace engine {

@@ -1,10 +1,9 @@
-#include "engine/platform/PlatformOptions.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlatformOptions.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -16,7 +15,8 @@ TEST(PlatformOptionsTest, AppliesOurOptionsAndLeavesTheRest) {
                                       "--server-url=http://127.0.0.1:9/", "--asset-path", assets.path(),
                                       "--language", "ko_KR", "--allow-insecure-http", "--screenshot=x.png"});
   EXPECT_TRUE(result.errors.empty());
-  EXPECT_EQ(result.remaining, (std::vector<std::string>{"--headless", "--frames", "600", "--screenshot=x.png"}));
+  EXPECT_EQ(result.remaining,
+            (std::vector<std::string>{"--headless", "--frames", "600", "--screenshot=x.png"}));
   EXPECT_EQ(FileUtils::getInstance().getWritablePath(), data.path());
   EXPECT_EQ(FileUtils::getInstance().getSearchPaths().back(), assets.path());
   EXPECT_EQ(appServerUrl(), "http://127.0.0.1:9");

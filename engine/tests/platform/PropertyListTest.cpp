@@ -1,11 +1,10 @@
-#include "engine/platform/PropertyList.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/base/LogCapture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PropertyList.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -57,7 +56,8 @@ TEST(PropertyListTest, NestedValuesSurviveAWriteAndReadBack) {
       {"ratio", Value(1.5)},
       {"flag", Value(false)},
       {"bytes", Value(std::string("a\0b\x01", 4))},
-      {"list", Value(ValueVector{Value(1), Value(ValueVector{}), Value(ValueMap{{"deep", Value(ValueVector{Value("x")})}})})},
+      {"list", Value(ValueVector{Value(1), Value(ValueVector{}),
+                                 Value(ValueMap{{"deep", Value(ValueVector{Value("x")})}})})},
       {"empty", Value(ValueMap{})},
   };
   ASSERT_TRUE(FileUtils::getInstance().writeValueMapToFile(original, dir / "round.plist"));
@@ -99,14 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"key_without_value", plist("<dict><key>a</key></dict>")},
                       BadFile{"value_without_key", plist("<dict><integer>1</integer></dict>")},
                       BadFile{"unknown_element", plist("<dict><key>a</key><blob/></dict>")},
-                      BadFile{"integer_without_number", plist("<dict><key>a</key><integer>x</integer></dict>")},
+                      BadFile{"integer_without_number",
+                              plist("<dict><key>a</key><integer>x</integer></dict>")},
                       BadFile{"bad_base64", plist("<dict><key>a</key><data>!!</data></dict>")},
                       BadFile{"array_root", plist("<array><integer>1</integer></array>")},
-                      BadFile{"hostile_nesting", plist(std::string(5000 * 7, ' ').replace(0, 0, [] {
-                                std::string s;
-                                for (int i = 0; i < 5000; ++i) s += "<array>";
-                                return s;
-                              }()))}),
+                      BadFile{"hostile_nesting", plist(std::string(5000 * 7, ' ')
+                                                           .replace(0, 0,
+                                                                    [] {
+                                                                      std::string s;
+                                                                      for (int i = 0; i < 5000; ++i)
+                                                                        s += "<array>";
+                                                                      return s;
+                                                                    }()))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PropertyListTest, MissingFileGivesEmptyResults) {

@@ -1,10 +1,9 @@
-#include "engine/platform/UserDefault.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "support/TempDir.h"
 
 namespace engine {

@@ -481,9 +481,9 @@ TEST(ParticleConfigTest, AnAbsurdParticleCountIsCapped) {
   std::filesystem::create_directories(dir);
   for (const char* count : {"1e12", "-5", "nan"}) {
     SCOPED_TRACE(count);
-    std::ofstream(dir / "huge.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                      << "<plist version=\"1.0\"><dict><key>maxParticles</key><real>" << count
-                                      << "</real></dict></plist>";
+    std::ofstream(dir / "huge.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<plist version=\"1.0\"><dict><key>maxParticles</key><real>" << count << "</real></dict></plist>";
     ParticleConfig c = ParticleConfig::fromFile((dir / "huge.plist").string());
     EXPECT_GE(c.maxParticles, 0);
     EXPECT_LE(c.maxParticles, 10000);

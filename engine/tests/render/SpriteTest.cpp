@@ -209,15 +209,15 @@ TEST_F(SpriteFileTest, FramesReachingPastTheTextureAreSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.x) + ", " + c.y);
-    std::ofstream(dir_ / "far.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+    std::ofstream(dir_ / "far.plist")
+        << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>texture</key><string>sheet.png</string>
   <key>frames</key><dict>
     <key>far.png</key><dict><key>x</key><real>)"
-                                      << c.x << "</real><key>y</key><real>" << c.y
-                                      << "</real><key>w</key><real>" << c.w
-                                      << "</real><key>h</key><integer>10</integer></dict>\n"
-                                      << "  </dict>\n</dict></plist>";
+        << c.x << "</real><key>y</key><real>" << c.y << "</real><key>w</key><real>" << c.w
+        << "</real><key>h</key><integer>10</integer></dict>\n"
+        << "  </dict>\n</dict></plist>";
     EXPECT_EQ(SpriteFrameCache::getInstance().addSpriteFramesWithFile(path("far.plist")), 0u);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("far.png"), nullptr);
   }

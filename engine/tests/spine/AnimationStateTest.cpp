@@ -72,7 +72,7 @@ TEST_F(SpineAnimationState, NonLoopingAnimationCompletesOnceOnItsLastTick) {
 
 TEST_F(SpineAnimationState, LoopingAnimationNeverCompletesAndWraps) {
   ASSERT_TRUE(state->setAnimation(0, "wave", true));  // 2 s: -45 -> 45 -> -45
-  tick(60 * 9);                                      // four and a half cycles
+  tick(60 * 9);                                       // four and a half cycles
   EXPECT_TRUE(completions.empty());
   EXPECT_NEAR(state->currentTime(), 1.0f, 1e-3f);
   EXPECT_NEAR(armRotation(), 45, 0.1f);
@@ -146,9 +146,9 @@ TEST_F(SpineAnimationState, MixBlendsFromTheOldAnimationToTheNew) {
   state->setAnimation(0, "turn", false);  // arm 0 -> 90 over 1 s
   EXPECT_TRUE(state->isMixing());
   EXPECT_NEAR(armRotation(), 30, 1e-3f) << "the fade starts from the old pose";
-  tick(6);                                // 0.1 s: half the fade; turn is at 9 degrees
+  tick(6);  // 0.1 s: half the fade; turn is at 9 degrees
   EXPECT_NEAR(armRotation(), 30 + (9 - 30) * 0.5f, 1e-2f);
-  tick(6);                                // 0.2 s: fade over
+  tick(6);  // 0.2 s: fade over
   EXPECT_FALSE(state->isMixing());
   EXPECT_NEAR(armRotation(), 18, 1e-2f);
 }

@@ -26,15 +26,15 @@ TEST(SpinePose, TurnAnimationValuesAtGivenTimes) {
     bool bodyShown;
   };
   const Row rows[] = {
-      {-1.0f, 0, 1, 1, 0, 255, true},     // before the first key: first value
+      {-1.0f, 0, 1, 1, 0, 255, true},  // before the first key: first value
       {0.0f, 0, 1, 1, 0, 255, true},
       {0.25f, 22.5f, 1.25f, 1.5f, 5, 191.25f, true},
-      {0.5f, 45, 1.5f, 2, 10, 127.5f, false},   // attachment key at 0.5 hides
-      {0.6f, 54, 1.6f, 2.2f, 10, 102, false},   // stepped translate holds 10
+      {0.5f, 45, 1.5f, 2, 10, 127.5f, false},  // attachment key at 0.5 hides
+      {0.6f, 54, 1.6f, 2.2f, 10, 102, false},  // stepped translate holds 10
       {0.75f, 67.5f, 1.75f, 2.5f, 10, 63.75f, true},
       {0.999f, 89.91f, 1.999f, 2.998f, 10, 0.255f, true},
       {1.0f, 90, 2, 3, 20, 0, true},
-      {5.0f, 90, 2, 3, 20, 0, true},       // after the last key: last value
+      {5.0f, 90, 2, 3, 20, 0, true},  // after the last key: last value
   };
   for (const Row& r : rows) {
     Pose pose = Pose::setup(*data);
@@ -63,7 +63,7 @@ TEST(SpinePose, BlendMovesHalfwayAndTakesTheNewAttachment) {
   Pose a = Pose::setup(*data);
   applyAnimation(*data, *data->findAnimation("turn"), 0.5f, a);  // arm 45, body hidden
   Pose b = Pose::setup(*data);
-  applyAnimation(*data, *data->findAnimation("still"), 0, b);    // arm 30, body shown
+  applyAnimation(*data, *data->findAnimation("still"), 0, b);  // arm 30, body shown
   a.blendTowards(b, 0.5f);
   EXPECT_NEAR(a.bones[1].rotation, 37.5f, kEps);
   EXPECT_NEAR(a.bones[1].scaleX, 1.25f, kEps);

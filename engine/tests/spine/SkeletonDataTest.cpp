@@ -33,7 +33,8 @@ TEST(SpineAtlas, RefusesListsItCannotUse) {
       {"not XML", "<plist><dict>"},
       {"no root dict", "<plist><array/></plist>"},
       {"no texture", "<plist><dict><key>frames</key><dict/></dict></plist>"},
-      {"empty texture", "<plist><dict><key>texture</key><string></string><key>frames</key><dict/></dict></plist>"},
+      {"empty texture",
+       "<plist><dict><key>texture</key><string></string><key>frames</key><dict/></dict></plist>"},
       {"no frames", "<plist><dict><key>texture</key><string>a.png</string></dict></plist>"},
       {"frames not a dict",
        "<plist><dict><key>texture</key><string>a.png</string><key>frames</key><array/></dict></plist>"},
@@ -98,9 +99,9 @@ TEST(SpineSkeletonData, LoadScaleMultipliesLengthsOnly) {
   EXPECT_FLOAT_EQ(data->slots()[0].attachments.at(0).width, 10);  // region size scaled too
   const Animation* turn = data->findAnimation("turn");
   for (const BoneTimeline& tl : turn->boneTimelines) {
-    float expected = tl.kind == BoneTimeline::Kind::Translate ? 10   // lengths are scaled
-                     : tl.kind == BoneTimeline::Kind::Scale   ? 2    // factors are not
-                                                              : 90;  // nor angles
+    float expected = tl.kind == BoneTimeline::Kind::Translate ? 10  // lengths are scaled
+                     : tl.kind == BoneTimeline::Kind::Scale   ? 2   // factors are not
+                                                              : 90;   // nor angles
     EXPECT_FLOAT_EQ(tl.keys.back().a, expected);
   }
 }

@@ -1,10 +1,10 @@
 // Loading skeleton files through the search paths.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "SkeletonFixture.h"
 #include "engine/platform/FileUtils.h"
@@ -52,8 +52,9 @@ TEST_F(SpineLoader, MissingOrBrokenFilesGiveNothing) {
     const char* json;
     const char* atlas;
   };
-  for (Case c : {Case{"spine/none.json", "spine/fixture.atlas"}, Case{"spine/fixture.json", "spine/none.atlas"},
-                 Case{"spine/broken.json", "spine/fixture.atlas"}, Case{"spine/fixture.json", "spine/broken.json"}}) {
+  for (Case c :
+       {Case{"spine/none.json", "spine/fixture.atlas"}, Case{"spine/fixture.json", "spine/none.atlas"},
+        Case{"spine/broken.json", "spine/fixture.atlas"}, Case{"spine/fixture.json", "spine/broken.json"}}) {
     EXPECT_EQ(loadSkeleton(c.json, c.atlas, 1.0f).data, nullptr) << c.json << " " << c.atlas;
   }
 }

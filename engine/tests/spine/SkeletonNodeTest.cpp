@@ -2,10 +2,10 @@
 // scheduler's time scale, completion, mirroring, missing files.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "SkeletonFixture.h"
 #include "engine/base/Log.h"

@@ -2,14 +2,12 @@
 // zoom on press, disabled and touch-disabled buttons, title-only buttons.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/ui/Menu.h"
-
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -18,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine::ui {
@@ -31,8 +30,8 @@ class UiButton : public ::testing::Test {
     driver.tick();
     Texture2D* texture = Texture2D::createWithBitmap(Bitmap(256, 64));
     for (const char* name : {"btn.png", "btn_on.png", "btn_off.png"}) {
-      SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 120, 60)),
-                                                     name);
+      SpriteFrameCache::getInstance().addSpriteFrame(
+          SpriteFrame::createWithTexture(texture, Rect(0, 0, 120, 60)), name);
     }
   }
   void TearDown() override {
@@ -223,7 +222,8 @@ TEST_F(UiButton, MenuItemFromTwoFiles) {
   ASSERT_TRUE(Bitmap(40, 40).save((dir / "CloseSelected.png").string()));
   FileUtils::getInstance().setSearchPaths({dir.string()});
 
-  EXPECT_EQ(MenuItemImage::create("Missing.png", "CloseSelected.png"), nullptr) << "no normal picture, no item";
+  EXPECT_EQ(MenuItemImage::create("Missing.png", "CloseSelected.png"), nullptr)
+      << "no normal picture, no item";
   auto* close = MenuItemImage::create("CloseNormal.png", "CloseSelected.png", [this](Ref*) { ++clicks; });
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->getContentSize(), Size(40, 40));

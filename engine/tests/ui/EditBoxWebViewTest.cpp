@@ -70,8 +70,8 @@ TEST_F(UiEditBox, TypedTextKeepsToModeAndLength) {
   driver.pressReturn();
   EXPECT_EQ(box->getText(), "12");
   EXPECT_FALSE(box->isEditing());
-  const std::vector<std::string> expected = {"warp began",   "warp changed 12", "warp changed 123",
-                                             "warp changed 12", "warp ended",  "warp return"};
+  const std::vector<std::string> expected = {"warp began",      "warp changed 12", "warp changed 123",
+                                             "warp changed 12", "warp ended",      "warp return"};
   EXPECT_EQ(recorder.calls, expected);
   TextInput::injectText("5");
   EXPECT_EQ(box->getText(), "12") << "typing after editing ended goes nowhere";
@@ -161,7 +161,8 @@ class UiWebView : public UiEditBox {
     view = WebView::create();
     view->setContentSize(Size(500, 600));
     view->setPosition(354, 768);
-    view->setOnDidFinishLoading([this](WebView*, const std::string& url) { log.push_back("finished " + url); });
+    view->setOnDidFinishLoading(
+        [this](WebView*, const std::string& url) { log.push_back("finished " + url); });
     view->setOnDidFailLoading([this](WebView*, const std::string& url) { log.push_back("failed " + url); });
     scene->addChild(view);
   }
@@ -191,7 +192,8 @@ TEST_F(UiWebView, LoadReportsOnTheNextTick) {
 }
 
 TEST_F(UiWebView, RefusedLoadChangesNothing) {
-  view->setOnShouldStartLoading([](WebView*, const std::string& url) { return url.find("privacy") == std::string::npos; });
+  view->setOnShouldStartLoading(
+      [](WebView*, const std::string& url) { return url.find("privacy") == std::string::npos; });
   view->loadURL("https://example.com/privacy/");
   driver.tick();
   EXPECT_TRUE(log.empty());

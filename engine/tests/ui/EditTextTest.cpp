@@ -20,11 +20,11 @@ TEST(UiEditText, TypedTextFollowsModeAndMaximumLength) {
       {InputMode::Any, 0, "", "hello world", "hello world"},
       {InputMode::Any, 5, "", "hello world", "hello"},
       {InputMode::Any, 0, "", "two\nlines\r", "twolines"},
-      {InputMode::Any, 3, "", "ウサギさん", "ウサギ"},   // characters, not bytes
+      {InputMode::Any, 3, "", "ウサギさん", "ウサギ"},  // characters, not bytes
       {InputMode::Numeric, 3, "", "1a2b3c4", "123"},
       {InputMode::Numeric, 3, "12", "345", "123"},
       {InputMode::Numeric, 0, "", "-1.5", "15"},
-      {InputMode::Numeric, 2, "", "７8", "8"},            // full-width digits are not digits
+      {InputMode::Numeric, 2, "", "７8", "8"},  // full-width digits are not digits
       {InputMode::PhoneNumber, 3, "", "+8#1", "+8#"},
       {InputMode::PhoneNumber, 3, "", "a9", "9"},
       {InputMode::Decimal, 0, "", "-1.2.3-", "-1.23"},

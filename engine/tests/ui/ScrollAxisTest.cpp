@@ -85,9 +85,9 @@ TEST(UiScrollAxis, TouchStopsATimedScroll) {
 TEST(UiScrollAxis, DragPastAnEndBouncesBackOrStopsAtTheEnd) {
   struct Row {
     bool bounce;
-    float drag;           // finger movement from the top position
-    float whileHeld;      // offset while the finger is down
-    float afterRelease;   // offset 1 s after release
+    float drag;          // finger movement from the top position
+    float whileHeld;     // offset while the finger is down
+    float afterRelease;  // offset 1 s after release
   };
   const Row rows[] = {
       {true, -100, -2830 - 50, -2830},  // past the top: half speed, then back
@@ -149,9 +149,9 @@ TEST(UiPageTurn, DragLengthDecidesThePage) {
   };
   // Pages 600 wide: a quarter is 150.
   const Row rows[] = {
-      {0, -149, 0}, {0, -151, 1}, {1, 151, 0},  {1, 149, 1},  {0, 400, 0},
-      {2, -400, 2},  // the last page goes no further
-      {1, -599, 2},  // one page at most per drag
+      {0, -149, 0}, {0, -151, 1}, {1, 151, 0},
+      {1, 149, 1},  {0, 400, 0},  {2, -400, 2},  // the last page goes no further
+      {1, -599, 2},                              // one page at most per drag
   };
   for (Row r : rows) {
     EXPECT_EQ(pageAfterDrag(r.current, 3, r.dragged, 600), r.expected) << r.current << " " << r.dragged;

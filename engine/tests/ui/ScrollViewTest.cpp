@@ -276,7 +276,8 @@ class UiPages : public UiWidgets {
     pages->setPosition(354, 768);  // spans 54-654 x 368-1168
     pages->setName("win");
     for (int i = 0; i < 3; ++i) pages->addPage(Layout::create());
-    pages->addEventListener([this](Ref*, PageView::EventType) { turns.push_back(pages->getCurrentPageIndex()); });
+    pages->addEventListener(
+        [this](Ref*, PageView::EventType) { turns.push_back(pages->getCurrentPageIndex()); });
     scene->addChild(pages);
   }
 

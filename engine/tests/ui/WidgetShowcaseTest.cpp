@@ -5,12 +5,12 @@
 // its rows to the view.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
@@ -113,7 +113,8 @@ TEST(WidgetShowcase, ButtonScrollViewAndSkeletonOnOneScreen) {
 
   // A button from a sprite frame, with a title.
   SpriteFrameCache::getInstance().addSpriteFrame(
-      SpriteFrame::createWithTexture(Texture2D::createWithBitmap(solid(240, 90, 230, 60, 90)), Rect(0, 0, 240, 90)),
+      SpriteFrame::createWithTexture(Texture2D::createWithBitmap(solid(240, 90, 230, 60, 90)),
+                                     Rect(0, 0, 240, 90)),
       "showcase_button.png");
   ui::Button* button = ui::Button::create("showcase_button.png", "", "", ui::Widget::TextureResType::PLIST);
   ASSERT_NE(button->getRendererNormal(), nullptr);

@@ -38,9 +38,8 @@ JNIEXPORT void JNICALL KAMBRI_ACTIVITY_JNI(callbackCloudLoad)(JNIEnv* env, jobje
                                                               jstring data) {
   // Copied here: the Java string is released when this call returns.
   std::string text = engine::JniHelper::toString(env, data);
-  engine::runOnEngineThread([status, time, text = std::move(text)] {
-    NativeCodeLauncher::callbackCloudLoad(status, time, text);
-  });
+  engine::runOnEngineThread(
+      [status, time, text = std::move(text)] { NativeCodeLauncher::callbackCloudLoad(status, time, text); });
 }
 
 JNIEXPORT void JNICALL KAMBRI_ACTIVITY_JNI(callbackCloudSaveTime)(JNIEnv*, jobject, jint status, jint time) {
@@ -64,14 +63,19 @@ JNINativeMethod native(const char* name, const char* signature, void* fn) {
 bool registerAppActivityNatives(JNIEnv* env, jclass activityClass) {
   if (!env || !activityClass) return false;
   const JNINativeMethod methods[] = {
-      native("didCompleteInterstitial", "(Z)V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(didCompleteInterstitial))),
-      native("didCompleteShowMovie", "()V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(didCompleteShowMovie))),
+      native("didCompleteInterstitial", "(Z)V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(didCompleteInterstitial))),
+      native("didCompleteShowMovie", "()V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(didCompleteShowMovie))),
       native("receivedVideo", "()V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(receivedVideo))),
-      native("receivedInterstitial", "()V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(receivedInterstitial))),
-      native("onConnectedPlayGame", "()V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(onConnectedPlayGame))),
+      native("receivedInterstitial", "()V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(receivedInterstitial))),
+      native("onConnectedPlayGame", "()V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(onConnectedPlayGame))),
       native("callbackCloudLoad", "(IILjava/lang/String;)V",
              reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(callbackCloudLoad))),
-      native("callbackCloudSaveTime", "(II)V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(callbackCloudSaveTime))),
+      native("callbackCloudSaveTime", "(II)V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(callbackCloudSaveTime))),
       native("callbackCloudSave", "(II)V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(callbackCloudSave))),
   };
   if (env->RegisterNatives(activityClass, methods, sizeof(methods) / sizeof(methods[0])) != JNI_OK) {
