@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 status=0
+bash scripts/check-format.sh || status=1
+
 for flavour in release asan; do
   bash scripts/build.sh "$flavour"
   echo "== tests ($flavour)"
