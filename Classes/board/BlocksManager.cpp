@@ -5,6 +5,7 @@
 
 #include "board/BoardRandom.h"
 #include "board/FrameManager.h"
+#include "board/PieceKinds.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -16,9 +17,9 @@ enum Neighbour { kRight = 0, kLeft, kUp, kDown, kDownRight, kUpRight, kUpLeft, k
 
 constexpr int kNone = -1;
 
-bool isMatchKind(int kind) { return kind >= 0 && kind <= 8; }
+using PieceKind::isMatchKind;
 
-bool isPlain(const BlockStruct& cell) { return isMatchKind(cell.color) && cell.type == 0; }
+bool isPlain(const BlockStruct& cell) { return isMatchKind(cell.color) && cell.type == Overlay::kNone; }
 
 // Kinds of a board indexed by cell, for the match and hint searches. The first
 // entry of an index wins, as every lookup by index does; missing cells hold
@@ -105,7 +106,7 @@ void BlocksManager::changeGrid(int a, int b, bool rival) {
 
 void BlocksManager::changeColor(int grid, int kind, bool rival) {
   for (BlockStruct& cell : board(rival))
-    if (cell.grid == grid && cell.color <= 99 && cell.stage <= 0) cell.color = kind;
+    if (cell.grid == grid && !PieceKind::isObstacle(cell.color) && cell.stage <= 0) cell.color = kind;
 }
 
 // ============================================================================
@@ -119,7 +120,7 @@ const std::vector<bool>& BlocksManager::existingCells() const {
       size = std::max(size, static_cast<size_t>(std::max(cell.grid + 1, 0)));
     exists.assign(size, false);
     for (const BlockStruct& cell : blocks)
-      if (cell.grid >= 0 && cell.type >= 0) exists[cell.grid] = true;
+      if (cell.grid >= 0 && cell.type >= Overlay::kNone) exists[cell.grid] = true;
     existsValid = true;
   }
   return exists;
@@ -180,7 +181,7 @@ bool BlocksManager::isTopGrid(int grid) const {
   const int firstOfRow = (grid / row) * row;
   if (firstOfRow == 0) return true;
   for (const BlockStruct& cell : blocks)
-    if (cell.grid >= 0 && cell.grid < firstOfRow && cell.type >= 0) return false;
+    if (cell.grid >= 0 && cell.grid < firstOfRow && cell.type >= Overlay::kNone) return false;
   return true;
 }
 
@@ -189,17 +190,17 @@ int BlocksManager::getMoveTopGrid(int grid, bool leftFirst, bool rival) const {
   const std::vector<int> n = getGridNo(grid, true);
   auto lookup = [&](int g) {
     BlockStruct cell = getBlock(g, rival);
-    if (cell.grid < 0) return BlockStruct{g, -1, -1, 0};
+    if (cell.grid < 0) return BlockStruct{g, PieceKind::kNone, Overlay::kNoCell, 0};
     return cell;
   };
   if (n[kUp] >= 0) {
     BlockStruct up = lookup(n[kUp]);
-    if (up.type != 1 && up.color < 100) return n[kUp];
+    if (up.type != Overlay::kChain && !PieceKind::isObstacle(up.color)) return n[kUp];
   }
   auto qualifies = [&](int side, int diagonal) {
     if (n[side] < 0 || n[diagonal] < 0) return false;
     BlockStruct cell = lookup(n[diagonal]);
-    return cell.type != 1 && cell.color <= 99;
+    return cell.type != Overlay::kChain && !PieceKind::isObstacle(cell.color);
   };
   const bool upLeft = qualifies(kLeft, kUpLeft);
   const bool upRight = qualifies(kRight, kUpRight);
@@ -241,29 +242,21 @@ BoardPoint BlocksManager::getPosition(int grid, bool rival) {
 // Piece-kind rules and boosters
 // ============================================================================
 
-bool BlocksManager::isSpBlock(BlockStruct cell) const {
-  const int k = cell.color;
-  return k == 10 || k == 11 || k == 20 || k == 30 || k == 50;
+bool BlocksManager::isSpBlock(BlockStruct cell) const { return PieceKind::isSpecial(cell.color); }
+
+bool BlocksManager::canMoveBlock(BlockStruct cell) const {
+  return cell.type <= Overlay::kNone && !PieceKind::isObstacle(cell.color);
 }
 
-bool BlocksManager::canMoveBlock(BlockStruct cell) const { return cell.type <= 0 && cell.color < 100; }
-
-bool BlocksManager::canRemoveBlock(BlockStruct cell) const { return cell.color <= 99 && cell.stage <= 0; }
+bool BlocksManager::canRemoveBlock(BlockStruct cell) const {
+  return !PieceKind::isObstacle(cell.color) && cell.stage <= 0;
+}
 
 bool BlocksManager::isDownBlock(BlockStruct cell) const {
-  if (cell.grid < 0 || cell.type < 0 || cell.type == 1 || cell.type == 3) return false;
-  switch (cell.color) {
-    case 101:
-    case 102:
-    case 103:
-    case 111:
-    case 112:
-    case 121:
-    case 122:
-      return false;
-    default:
-      return true;
-  }
+  if (cell.grid < 0 || cell.type < Overlay::kNone || cell.type == Overlay::kChain ||
+      cell.type == Overlay::kJelly)
+    return false;
+  return !PieceKind::isKnownObstacle(cell.color);
 }
 
 void BlocksManager::setUseBoostItem(int item, bool on) { boostItems[item] = on; }
@@ -351,7 +344,7 @@ std::vector<int> BlocksManager::getMatchSingle(const std::vector<BlockStruct>& c
 }
 
 std::vector<int> BlocksManager::getMatch(bool rival, BlockStruct cell) const {
-  if (cell.color < 0 || cell.color == 7) return {};
+  if (cell.color < 0 || cell.color == PieceKind::kCaptive) return {};
   const std::vector<BlockStruct>& cells = board(rival);
   std::vector<int> first = getMatchSingle(cells, cell);
   std::vector<int> result = first;
@@ -386,16 +379,16 @@ int BlocksManager::getNewBlockColor(const std::vector<int>& cells) const {
   }
   const size_t C = columns.size(), R = rows.size();
   if (n == 4) {
-    if (C == 1) return 11;
-    if (R == 1) return 10;
-    if (C == 2 && R == 2) return 20;
+    if (C == 1) return PieceKind::kRowLine;
+    if (R == 1) return PieceKind::kColumnLine;
+    if (C == 2 && R == 2) return PieceKind::kAirplane;
     return -1;
   }
-  if (R >= 5 || C >= 5) return 50;
-  if (R >= 3 && C >= 3) return 30;
-  if (R >= 4) return 11;
-  if (C >= 4) return 10;
-  if ((R == 2 && C >= 2) || (C == 2 && R >= 2)) return 20;
+  if (R >= 5 || C >= 5) return PieceKind::kColourBomb;
+  if (R >= 3 && C >= 3) return PieceKind::kBomb;
+  if (R >= 4) return PieceKind::kRowLine;
+  if (C >= 4) return PieceKind::kColumnLine;
+  if ((R == 2 && C >= 2) || (C == 2 && R >= 2)) return PieceKind::kAirplane;
   return -1;
 }
 
@@ -408,10 +401,9 @@ bool BlocksManager::isMovingGrid(int a, int b, bool rival) const {
     if (cell.grid == a && !cellA) cellA = &cell;
     if (cell.grid == b && !cellB) cellB = &cell;
   }
-  const int kindA = cellA ? cellA->color : -1;
-  const int kindB = cellB ? cellB->color : -1;
-  auto special = [](int k) { return k == 50 || k == 20 || k == 30 || k == 10 || k == 11; };
-  if (special(kindA) || special(kindB)) return true;
+  const int kindA = cellA ? cellA->color : PieceKind::kNone;
+  const int kindB = cellB ? cellB->color : PieceKind::kNone;
+  if (PieceKind::isSpecial(kindA) || PieceKind::isSpecial(kindB)) return true;
   if (cellA) cellA->color = kindB;
   if (cellB) cellB->color = kindA;
   return !getMatches(copy).empty();
@@ -478,11 +470,11 @@ void BlocksManager::removeGrid(int grid, bool rival) {
     if (cell->stage == 0) cell->type = 0;
     return;
   }
-  if (cell->color == 90 && !FrameManager::getInstance()->getMoonExit(grid)) return;
-  if (cell->color >= 100) {
+  if (cell->color == PieceKind::kMoon && !FrameManager::getInstance()->getMoonExit(grid)) return;
+  if (PieceKind::isObstacle(cell->color)) {
     cell->color -= 1;
-    if (cell->color % 10 == 0) {
-      cell->color = -1;
+    if (PieceKind::obstacleHits(cell->color) == 0) {
+      cell->color = PieceKind::kNone;
       cell->stage = 0;
     }
     return;
@@ -493,10 +485,10 @@ void BlocksManager::removeGrid(int grid, bool rival) {
   if (kind >= 0 && kind == goal) {
     if (!rival)
       victoryColors.push_back(kind);
-    else if (kind == 9 || kind == 90)
+    else if (kind == PieceKind::kCollectible || kind == PieceKind::kMoon)
       eVictoryColors.push_back(kind);
   }
-  cell->color = -1;
+  cell->color = PieceKind::kNone;
   cell->stage = 0;
 }
 
@@ -504,14 +496,14 @@ BlockStruct BlocksManager::getNewBlockStruct(int grid, bool rival, int kind, boo
   BlockStruct* cell = findCell(grid, rival);
   if (!cell) return BlockStruct{-1, -1, -1, 0};
   std::vector<int>& queue = rival ? eVictoryColors : victoryColors;
-  if (mayGoal && kind == -1 && !queue.empty()) {
+  if (mayGoal && kind == PieceKind::kNone && !queue.empty()) {
     if (BoardRandom::next() % 5 == 0) {
       kind = queue.front();
       queue.erase(queue.begin());
     }
   }
   if (kind < 0) {
-    const int colours = (!rival && clearState > 0) ? 7 : maxTile;
+    const int colours = (!rival && clearState > 0) ? PieceKind::kColours : maxTile;
     kind = static_cast<int>(BoardRandom::below(colours));
   }
   cell->color = kind;
@@ -623,21 +615,21 @@ HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool r
   std::vector<HintStruct> candidates;
 
   for (const BlockStruct& piece : cells) {
-    if (piece.type > 0 || piece.color >= 100) continue;
+    if (piece.type > Overlay::kNone || PieceKind::isObstacle(piece.color)) continue;
     const int g = piece.grid;
     std::vector<HintStruct> special;
     switch (piece.color) {
-      case 10:
-      case 11:
+      case PieceKind::kColumnLine:
+      case PieceKind::kRowLine:
         special = getHintSp4(cells, piece);
         break;
-      case 20:
+      case PieceKind::kAirplane:
         special = getHintSpAirPlane(cells, piece);
         break;
-      case 30:
+      case PieceKind::kBomb:
         special = getHintSpBom(cells, piece);
         break;
-      case 50:
+      case PieceKind::kColourBomb:
         special = getHintSp5(cells, piece);
         break;
       default:
@@ -651,7 +643,7 @@ HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool r
       const int t = n[slot];
       if (t < 0) continue;
       const BlockStruct other = entryAt(kinds, t);
-      if (other.type > 0 || other.color > 99) continue;
+      if (other.type > Overlay::kNone || PieceKind::isObstacle(other.color)) continue;
       if (!frames->canMoveStopBar(g, t)) continue;
       // Try the swap on the index in place and put it back afterwards.
       const bool hasT = kinds.has(t), hasG = kinds.has(g);
@@ -695,7 +687,9 @@ std::vector<BlocksManager::SpecialTarget> BlocksManager::specialTargets(const st
     if (needsCells && !(isEnableGrid(t) && isEnableGrid(g))) continue;
     const BlockStruct target = entryAt(kinds, t);
     // A moon piece is never a special piece's partner.
-    if (target.color < 0 || target.color == 90 || target.type > 0 || target.color > 99) continue;
+    if (target.color < 0 || target.color == PieceKind::kMoon || target.type > Overlay::kNone ||
+        PieceKind::isObstacle(target.color))
+      continue;
     if (t != g && !frames->canMoveStopBar(g, t)) continue;
     result.push_back(SpecialTarget{t, direction, target});
   }
@@ -711,11 +705,11 @@ std::vector<HintStruct> BlocksManager::getHintSp4(const std::vector<BlockStruct>
     if (cell.grid % row == g % row) ++column;
     if (cell.grid / row == g / row) ++line;
   }
-  const uint64_t own = piece.color == 10 ? column : line;
+  const uint64_t own = piece.color == PieceKind::kColumnLine ? column : line;
   std::vector<HintStruct> result;
   for (const SpecialTarget& target : specialTargets(cells, piece, true, true)) {
     result.push_back(HintStruct{g, target.direction, {g}, own});
-    if (target.grid != g && (target.cell.color == 10 || target.cell.color == 11))
+    if (target.grid != g && PieceKind::isLine(target.cell.color))
       result.push_back(HintStruct{g, target.direction, {g}, column + line});
   }
   return result;
@@ -771,7 +765,7 @@ std::vector<HintStruct> BlocksManager::getHintSpBom(const std::vector<BlockStruc
   const int g = piece.grid;
   std::vector<HintStruct> result;
   for (const SpecialTarget& target : specialTargets(cells, piece, true, true)) {
-    const bool twoBombs = target.grid != g && target.cell.color == 30;
+    const bool twoBombs = target.grid != g && target.cell.color == PieceKind::kBomb;
     std::vector<int> grids{g};
     if (target.grid != g) grids.push_back(target.grid);
     result.push_back(HintStruct{g, target.direction, grids, blastCells(target.grid, twoBombs)});
@@ -788,17 +782,17 @@ std::vector<HintStruct> BlocksManager::getHintSp5(const std::vector<BlockStruct>
   for (const SpecialTarget& target : specialTargets(cells, piece, false, false)) {
     uint64_t weight = 0;
     switch (target.cell.color) {
-      case 10:
-      case 11:
+      case PieceKind::kColumnLine:
+      case PieceKind::kRowLine:
         weight = minus(2);
         break;
-      case 20:
+      case PieceKind::kAirplane:
         weight = minus(3);
         break;
-      case 30:
+      case PieceKind::kBomb:
         weight = minus(1);
         break;
-      case 50:
+      case PieceKind::kColourBomb:
         weight = entries;
         break;
       default:

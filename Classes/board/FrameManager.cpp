@@ -12,6 +12,7 @@
 #include "PageCipher.h"
 #include "board/BlocksManager.h"
 #include "board/BoardRandom.h"
+#include "board/PieceKinds.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -19,37 +20,7 @@ namespace {
 
 FrameManager* instance = nullptr;
 
-constexpr const char* kNoBars = "0_0_0_0";
-
 bool validCell(int cell) { return cell >= 0 && cell < FrameManager::kCells; }
-
-// Part index of a side in "up_right_down_left"; -1 for no side.
-int sidePart(MovePosition side) {
-  switch (side) {
-    case MovePositionUp:
-      return 0;
-    case MovePositionRight:
-      return 1;
-    case MovePositionDown:
-      return 2;
-    case MovePositionLeft:
-      return 3;
-    default:
-      return -1;
-  }
-}
-
-std::vector<std::string> splitParts(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t at = text.find('_', start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
 
 }  // namespace
 
@@ -72,7 +43,7 @@ void FrameManager::resetLevel() {
   vConditionsColor.clear();
   vConditionsNum.clear();
   moonExits.assign(kCells, false);
-  stopBars.assign(kCells, kNoBars);
+  stopBars.assign(kCells, StopBar::kNone);
   maxTile = 3;
   maxTurn = 20;
   blocks.clear();
@@ -133,30 +104,17 @@ bool FrameManager::isWarpExit(int cell) const {
 // ============================================================================
 
 std::string FrameManager::getStopBar(int cell) const {
-  return validCell(cell) && cell < static_cast<int>(stopBars.size()) ? stopBars[cell] : kNoBars;
+  return validCell(cell) && cell < static_cast<int>(stopBars.size()) ? stopBars[cell] : StopBar::kNone;
 }
 
 bool FrameManager::isVisibleStopBar(int cell, MovePosition side) const {
-  const int part = sidePart(side);
-  if (part < 0 || !validCell(cell) || cell >= static_cast<int>(stopBars.size())) return false;
-  // A damaged string with fewer parts has no bar on the missing sides.
-  const std::vector<std::string> parts = splitParts(stopBars[cell]);
-  return part < static_cast<int>(parts.size()) && parts[part] == "1";
+  if (!validCell(cell) || cell >= static_cast<int>(stopBars.size())) return false;
+  return StopBar::has(stopBars[cell], side);
 }
 
 void FrameManager::setStopBar(int cell, MovePosition side, bool on) {
   if (!validCell(cell) || cell >= static_cast<int>(stopBars.size())) return;
-  const int part = sidePart(side);
-  if (part < 0) return;
-  std::vector<std::string> parts = splitParts(stopBars[cell]);
-  while (parts.size() < 4) parts.push_back("0");
-  parts[part] = std::string(1, on ? '1' : '0');
-  std::string joined;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) joined += '_';
-    joined += parts[i];
-  }
-  stopBars[cell] = joined;
+  stopBars[cell] = StopBar::with(stopBars[cell], side, on);
 }
 
 bool FrameManager::canMoveStopBar(int a, int b) const {
@@ -366,15 +324,15 @@ void FrameManager::load(const std::string& path, bool random) {
     int kind = number(numbered("block_%d_color", cell), "");
     int type = number(numbered("block_%d_type", cell), "");
     int stage = number(numbered("block_%d_stage", cell), "");
-    if (kind == 8 && random) kind = static_cast<int>(BoardRandom::below(maxTile));
-    if (type < 0) {
-      kind = -1;
-      type = -1;
+    if (kind == PieceKind::kRandomColour && random) kind = static_cast<int>(BoardRandom::below(maxTile));
+    if (type < Overlay::kNone) {
+      kind = PieceKind::kNone;
+      type = Overlay::kNoCell;
       stage = 0;
     }
     blocks.push_back(BlockStruct{cell, kind, type, stage});
     moonExits.push_back(number(numbered("_moonExit_%d", cell), "") != 0);
-    stopBars.push_back(getSqliteValue(numbered("stopBars_%d", cell), kNoBars, "frames"));
+    stopBars.push_back(getSqliteValue(numbered("stopBars_%d", cell), StopBar::kNone, "frames"));
     warps[cell] = number(numbered("_warp_%d", cell), "-1");
   }
   sqlite3_close(db);

@@ -7,6 +7,7 @@
 
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
+#include "board/PieceKinds.h"
 
 namespace levelc {
 
@@ -19,63 +20,51 @@ std::string cellName(int cell) {
          std::to_string(cell % 9 + 1) + ")";
 }
 
-bool isObstacleWithImage(int kind) {
-  switch (kind) {
-    case 101:
-    case 102:
-    case 103:
-    case 111:
-    case 112:
-    case 121:
-    case 122:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Why a kind cannot stand in a cell, or "" when it can.
 std::string kindFault(int kind, int colours) {
-  if (kind == 12) return "kind 12 (the cross piece) has no image of its own";
-  if (kind >= 100) {
-    if (kind % 10 == 0)
+  using namespace PieceKind;
+  if (kind == kCross) return "kind 12 (the cross piece) has no image of its own";
+  if (isObstacle(kind)) {
+    if (obstacleHits(kind) == 0)
       return "obstacle kind " + std::to_string(kind) + " would turn into " + std::to_string(kind - 1) +
              " at its first hit";
-    if (!isObstacleWithImage(kind)) return "obstacle kind " + std::to_string(kind) + " has no image";
+    if (!isKnownObstacle(kind)) return "obstacle kind " + std::to_string(kind) + " has no image";
     return "";
   }
-  if (kind >= 0 && kind <= 6) {
+  if (isColour(kind)) {
     if (kind >= colours)
       return "bean kind " + std::to_string(kind) + " is not one of the level's " + std::to_string(colours) +
              " colours";
     return "";
   }
   switch (kind) {
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 20:
-    case 30:
-    case 50:
-    case 63:
-    case 90:
+    case kCaptive:
+    case kRandomColour:
+    case kCollectible:
+    case kColumnLine:
+    case kRowLine:
+    case kAirplane:
+    case kBomb:
+    case kColourBomb:
+    case kBonusTurn:
+    case kMoon:
       return "";
-    case -1:
+    case kNone:
       return "an empty cell at the start (draw a piece or a hole)";
     default:
       return "kind " + std::to_string(kind) + " has no image";
   }
 }
 
-bool isPlain(const BlockStruct& cell) { return cell.color >= 0 && cell.color <= 8 && cell.type == 0; }
+bool isPlain(const BlockStruct& cell) {
+  return PieceKind::isMatchKind(cell.color) && cell.type == Overlay::kNone;
+}
 
 int countOfKind(const std::vector<BlockStruct>& cells, int goalKind) {
   int count = 0;
   for (const BlockStruct& cell : cells) {
-    if (cell.type < 0) continue;
-    if (goalKind >= 101) {
+    if (cell.type < Overlay::kNone) continue;
+    if (goalKind > PieceKind::kFirstObstacle) {
       // An obstacle goal counts its whole family (103, 102 and 101 for 101).
       if (cell.color >= goalKind && cell.color < goalKind + 9) ++count;
     } else if (cell.color == goalKind) {
@@ -137,19 +126,19 @@ std::vector<Problem> checkLevel(const LevelData& level) {
     return problems;
   }
   const std::vector<BlockStruct>& cells = level.cells;
-  auto exists = [&](int cell) { return cell >= 0 && cell < kCells && cells[cell].type >= 0; };
+  auto exists = [&](int cell) { return cell >= 0 && cell < kCells && cells[cell].type >= Overlay::kNone; };
 
   // ---- Cells ----
   for (const BlockStruct& cell : cells) {
-    if (cell.type < 0) continue;
+    if (cell.type < Overlay::kNone) continue;
     const std::string fault = kindFault(cell.color, colours);
     if (!fault.empty()) refuse(Fault::CellKind, cellName(cell.grid) + ": " + fault);
-    if (cell.type > 3) {
+    if (cell.type > Overlay::kJelly) {
       refuse(Fault::Overlay,
              cellName(cell.grid) + ": overlay " + std::to_string(cell.type) + " does not exist");
-    } else if (cell.type > 0) {
+    } else if (cell.type > Overlay::kNone) {
       const char* names[] = {"", "chain", "frozen overlay", "jelly"};
-      const int most = cell.type == 3 ? 3 : 2;
+      const int most = cell.type == Overlay::kJelly ? 3 : 2;
       if (cell.stage < 1)
         refuse(Fault::Overlay, cellName(cell.grid) + ": a " + names[cell.type] + " with no hits left");
       else if (cell.stage > most)
@@ -158,7 +147,7 @@ std::vector<Problem> checkLevel(const LevelData& level) {
     } else if (cell.stage != 0) {
       refuse(Fault::Overlay, cellName(cell.grid) + ": hits left without an overlay");
     }
-    if (cell.color == 7 && cell.type <= 0)
+    if (cell.color == PieceKind::kCaptive && cell.type <= Overlay::kNone)
       refuse(Fault::Captive, cellName(cell.grid) + ": a captive piece without an overlay leaves at once");
   }
 
@@ -260,9 +249,10 @@ std::vector<Problem> checkLevel(const LevelData& level) {
     const std::string name = "goal " + std::to_string(i) + " (kind " + std::to_string(goal.kind) + ")";
     if (goal.count < 1)
       refuse(Fault::GoalCount, name + " needs at least one piece, not " + std::to_string(goal.count));
-    const bool colour = goal.kind >= 0 && goal.kind <= 6;
-    const bool known = colour || goal.kind == 7 || goal.kind == 9 || goal.kind == 90 || goal.kind == 101 ||
-                       goal.kind == 111 || goal.kind == 121;
+    const bool colour = PieceKind::isColour(goal.kind);
+    const bool known = colour || goal.kind == PieceKind::kCaptive || goal.kind == PieceKind::kCollectible ||
+                       goal.kind == PieceKind::kMoon || goal.kind == 101 || goal.kind == 111 ||
+                       goal.kind == 121;
     if (!known) {
       refuse(Fault::GoalKind, name + ": no piece of that kind can be counted");
       continue;
@@ -275,11 +265,12 @@ std::vector<Problem> checkLevel(const LevelData& level) {
     const int placed = countOfKind(cells, goal.kind);
     // Collectible and moon pieces refill only for goal 1; captives and
     // obstacles never.
-    const bool refills = colour || (i == 1 && (goal.kind == 9 || goal.kind == 90));
+    const bool refills =
+        colour || (i == 1 && (goal.kind == PieceKind::kCollectible || goal.kind == PieceKind::kMoon));
     if (!refills && placed < goal.count)
       refuse(Fault::GoalNotPlaced, name + " needs " + std::to_string(goal.count) +
                                        " pieces but the board holds " + std::to_string(placed));
-    if (goal.kind == 90 && !anyExit)
+    if (goal.kind == PieceKind::kMoon && !anyExit)
       refuse(Fault::MoonExit, name + ": moon pieces need a moon exit to leave");
   }
 
@@ -288,9 +279,7 @@ std::vector<Problem> checkLevel(const LevelData& level) {
   bool special = false;
   for (const BlockStruct& cell : cells) {
     if (isPlain(cell)) ++plain;
-    if (cell.type <= 0 &&
-        (cell.color == 10 || cell.color == 11 || cell.color == 20 || cell.color == 30 || cell.color == 50))
-      special = true;
+    if (cell.type <= Overlay::kNone && PieceKind::isSpecial(cell.color)) special = true;
   }
   if (plain < 3)
     refuse(Fault::FewPieces, "the board holds " + std::to_string(plain) + " plain pieces, fewer than 3");
@@ -298,13 +287,14 @@ std::vector<Problem> checkLevel(const LevelData& level) {
   // A move must exist; random colours get a few fixed draws.
   installLevel(level);
   bool hasMove = special;
-  const bool random =
-      std::any_of(cells.begin(), cells.end(), [](const BlockStruct& c) { return c.color == 8; });
+  const bool random = std::any_of(cells.begin(), cells.end(),
+                                  [](const BlockStruct& c) { return c.color == PieceKind::kRandomColour; });
   for (int draw = 0; draw < (random ? 20 : 1) && !hasMove; ++draw) {
     std::mt19937 generator(1000 + draw);
     std::vector<BlockStruct> drawn = cells;
     for (BlockStruct& cell : drawn)
-      if (cell.color == 8 && cell.type >= 0) cell.color = static_cast<int>(generator() % colours);
+      if (cell.color == PieceKind::kRandomColour && cell.type >= Overlay::kNone)
+        cell.color = static_cast<int>(generator() % colours);
     model->setBlocks(drawn);
     hasMove = model->getHints(drawn, false).grid >= 0;
   }

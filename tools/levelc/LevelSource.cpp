@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "board/FrameManager.h"
+#include "board/PieceKinds.h"
 
 namespace levelc {
 
@@ -41,28 +42,15 @@ std::optional<MovePosition> parseSide(std::string_view word) {
   return std::nullopt;
 }
 
-int sidePart(MovePosition side) {
-  switch (side) {
-    case MovePositionUp:
-      return 0;
-    case MovePositionRight:
-      return 1;
-    case MovePositionDown:
-      return 2;
-    default:
-      return 3;
-  }
-}
-
 }  // namespace
 
 LevelData::LevelData() {
-  stopBars.fill("0_0_0_0");
+  stopBars.fill(StopBar::kNone);
   warps.fill(-1);
 }
 
 std::optional<BlockStruct> parseCell(std::string_view code, int grid, std::string* error) {
-  if (code == "#") return BlockStruct{grid, -1, -1, 0};
+  if (code == "#") return BlockStruct{grid, PieceKind::kNone, Overlay::kNoCell, 0};
   size_t split = 0;
   while (split < code.size() &&
          (std::isdigit(static_cast<unsigned char>(code[split])) || code[split] == '?' || code[split] == '.' ||
@@ -72,9 +60,9 @@ std::optional<BlockStruct> parseCell(std::string_view code, int grid, std::strin
   const std::string_view overlayText = code.substr(split);
   BlockStruct cell{grid, 0, 0, 0};
   if (kindText == "?") {
-    cell.color = 8;
+    cell.color = PieceKind::kRandomColour;
   } else if (kindText == ".") {
-    cell.color = -1;
+    cell.color = PieceKind::kNone;
   } else if (auto kind = parseInt(kindText)) {
     cell.color = *kind;
   } else {
@@ -84,11 +72,11 @@ std::optional<BlockStruct> parseCell(std::string_view code, int grid, std::strin
   if (!overlayText.empty()) {
     const char letter = overlayText.front();
     if (letter == 'c')
-      cell.type = 1;
+      cell.type = Overlay::kChain;
     else if (letter == 'f')
-      cell.type = 2;
+      cell.type = Overlay::kFrozen;
     else if (letter == 'j')
-      cell.type = 3;
+      cell.type = Overlay::kJelly;
     else {
       fail(error, "cell " + std::to_string(grid) + ": unknown overlay in \"" + std::string(code) + "\"");
       return std::nullopt;
@@ -218,7 +206,7 @@ std::optional<LevelData> parseLevel(std::string_view text, std::string* error) {
           fail(error, where + "\"" + w[i] + "\" is not a side (up, down, left, right)");
           return std::nullopt;
         }
-        level.stopBars[*cell][sidePart(*side) * 2] = '1';
+        level.stopBars[*cell] = StopBar::with(level.stopBars[*cell], *side, true);
       }
     } else if (what == "warp") {
       auto from = number(1);
@@ -253,8 +241,8 @@ void installLevel(const LevelData& level) {
   }
   for (int cell = 0; cell < 81; ++cell) {
     frames->setMoonExit(cell, level.moonExits[cell]);
-    for (MovePosition side : {MovePositionUp, MovePositionRight, MovePositionDown, MovePositionLeft})
-      frames->setStopBar(cell, side, level.stopBars[cell][sidePart(side) * 2] == '1');
+    for (MovePosition side : StopBar::kSides)
+      frames->setStopBar(cell, side, StopBar::has(level.stopBars[cell], side));
     frames->setWarp(cell, level.warps[cell]);
   }
 }
