@@ -1,6 +1,6 @@
 #include "DesktopJava.h"
 
-#include <unistd.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,15 +13,14 @@
 
 #if KAMBRI_HAVE_DESKTOP_JAVA
 #include "ActivityClass.h"
-#include "AppActivityNatives.h"
 #include "engine/platform/jni/JavaVm.h"
 #include "engine/platform/jni/JniHelper.h"
 #include "engine/scene/Director.h"
-#endif
 
-#if KAMBRI_HAVE_DESKTOP_JAVA && defined(__SANITIZE_ADDRESS__)
-// The VM takes SIGSEGV for its own null and safepoint checks: let it.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+// DesktopHost.finish(): the activity finishing the app ends the game's loop.
+extern "C" JNIEXPORT void JNICALL KAMBRI_DESKTOP_HOST_JNI(finish)(JNIEnv*, jclass) {
+  engine::runOnEngineThread([] { engine::Director::getInstance()->end(); });
+}
 #endif
 
 namespace {
@@ -30,37 +29,25 @@ namespace {
 
 bool gStarted = false;
 
-// DesktopHost.finish(): the activity finishing the app ends the game's loop.
-void JNICALL finishDesktopGame(JNIEnv*, jclass) {
-  engine::runOnEngineThread([] { engine::Director::getInstance()->end(); });
+// The folder of the library this code is in: the VM looks for it there.
+std::filesystem::path libraryFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&startDesktopJava), &info) || !info.dli_fname) return {};
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::canonical(info.dli_fname, ec);
+  return ec ? std::filesystem::path() : path.parent_path();
 }
 
-std::string findActivityJar() {
+std::string findActivityJar(const std::filesystem::path& libraries) {
   std::vector<std::filesystem::path> candidates;
   if (const char* env = std::getenv("KAMBRI_ACTIVITY_JAR"); env && *env) candidates.emplace_back(env);
   candidates.emplace_back(KAMBRI_ACTIVITY_JAR_PATH);
-  // Beside an installed or copied build tree: <build>/proj.linux/kambri -> <build>/java/.
+  // Beside an installed or copied build tree: <build>/lib/libkambri.so -> <build>/java/.
+  if (!libraries.empty()) candidates.push_back(libraries.parent_path() / "java" / "kambri-activity.jar");
   std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) candidates.push_back(self.parent_path().parent_path() / "java" / "kambri-activity.jar");
   for (const auto& path : candidates)
     if (std::filesystem::is_regular_file(path, ec)) return path.string();
   return {};
-}
-
-bool bindNatives(JNIEnv* env) {
-  jclass activity = engine::JniHelper::findClass(env, KAMBRI_ACTIVITY_CLASS);
-  bool bound = registerAppActivityNatives(env, activity);
-  if (activity) env->DeleteLocalRef(activity);
-
-  jclass host = engine::JniHelper::findClass(env, KAMBRI_DESKTOP_HOST_CLASS);
-  if (host) {
-    JNINativeMethod finish = {const_cast<char*>("finish"), const_cast<char*>("()V"),
-                              reinterpret_cast<void*>(&finishDesktopGame)};
-    if (env->RegisterNatives(host, &finish, 1) != JNI_OK) env->ExceptionClear();
-    env->DeleteLocalRef(host);
-  }
-  return bound;
 }
 
 #endif  // KAMBRI_HAVE_DESKTOP_JAVA
@@ -68,6 +55,14 @@ bool bindNatives(JNIEnv* env) {
 }  // namespace
 
 bool startDesktopJava(int argc, char** argv) {
+#if KAMBRI_HAVE_DESKTOP_JAVA
+  if (gStarted) return true;
+  if (engine::JniHelper::getJavaVM()) {
+    // A VM loaded this library (its load hook kept the VM): use its activity.
+    engine::logTag("launcher", "the game's library was loaded by a Java VM; using its activity");
+    return true;
+  }
+#endif
   std::vector<std::string> extraOptions;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -80,8 +75,8 @@ bool startDesktopJava(int argc, char** argv) {
     if (arg.rfind(prefix, 0) == 0) extraOptions.push_back(arg.substr(prefix.size()));
   }
 #if KAMBRI_HAVE_DESKTOP_JAVA
-  if (gStarted) return true;
-  const std::string jar = findActivityJar();
+  const std::filesystem::path libraries = libraryFolder();
+  const std::string jar = findActivityJar(libraries);
   if (jar.empty()) {
     engine::logTag("launcher", "no activity jar found; running without Java");
     return false;
@@ -89,13 +84,19 @@ bool startDesktopJava(int argc, char** argv) {
   engine::JavaVmOptions options;
   options.classPath = {jar};
   // -Xrs: Ctrl+C and the window manager reach the game's loop, not the VM.
-  options.options = {"-Xrs", "-Djava.awt.headless=true",
+  options.options = {"-Xrs", "-Djava.awt.headless=true", "-Djava.library.path=" + libraries.string(),
                      "-Dkambri.home=" + engine::FileUtils::getInstance().getWritablePath() + "activity"};
   options.options.insert(options.options.end(), extraOptions.begin(), extraOptions.end());
   JavaVM* vm = engine::JavaVm::start(options);
   if (!vm) return false;  // JavaVm has said why
-  if (!engine::JniHelper::init(vm, KAMBRI_ACTIVITY_CLASS) || !bindNatives(engine::JniHelper::getEnv())) {
-    engine::logTag("launcher", "the activity classes in %s do not load; running without Java", jar.c_str());
+  // The activity loads the library as on the phone; the already loaded copy
+  // is the one it gets, and its load hook keeps the VM and the class loader.
+  if (!engine::JniHelper::init(vm, KAMBRI_ACTIVITY_CLASS) ||
+      !engine::JniHelper::callStaticVoid(KAMBRI_ACTIVITY_CLASS, "loadNativeLibrary", "(Ljava/lang/String;)V",
+                                         KAMBRI_LIBRARY_NAME)) {
+    engine::logTag("launcher",
+                   "the activity in %s does not load the game's library from %s; running without Java",
+                   jar.c_str(), libraries.c_str());
     engine::JniHelper::shutdown();
     return false;
   }

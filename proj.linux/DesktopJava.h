@@ -7,12 +7,17 @@
 //   --java-option=OPT     one more VM option, e.g. -Dkambri.movie=abandoned
 //                         (repeatable; see StandIn.java for the settings)
 //
-// The activity's jar is the one the build made, or $KAMBRI_ACTIVITY_JAR.
-// The services keep their files in "activity/" under the writable folder.
+// The activity's jar is the one the build made, $KAMBRI_ACTIVITY_JAR, or the
+// one beside the game's library (<build>/lib/../java/). As on the phone, the
+// activity then loads the game's library by name; the VM finds its native
+// methods by their exported names, and the library's load hook runs the
+// application-init hook. The services keep their files in "activity/" under
+// the writable folder.
 
-// Starts the VM and binds the activity's native methods, unless --no-java is
-// given or no JDK or jar can be found (one log line says which). Call on the
-// engine thread, after the writable folder is set and before the game
+// Starts the VM and has the activity load the game's library, unless
+// --no-java is given or no JDK or jar can be found (one log line says which).
+// When a VM loaded the library already, its activity is used as it is. Call
+// on the engine thread, after the writable folder is set and before the game
 // starts. Returns whether the activity is reachable.
 bool startDesktopJava(int argc, char** argv);
 

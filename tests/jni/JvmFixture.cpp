@@ -16,6 +16,41 @@
 // The VM takes SIGSEGV for its own null and safepoint checks: let it.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
 
+namespace {
+
+JNINativeMethod native(const char* name, const char* signature, void* fn) {
+  return {const_cast<char*>(name), const_cast<char*>(signature), fn};
+}
+
+// The game is linked into the test statically, so the VM cannot find the
+// natives by name: bind them to this copy by hand.
+bool registerAppActivityNatives(JNIEnv* env, jclass activityClass) {
+  if (!env || !activityClass) return false;
+  const JNINativeMethod methods[] = {
+      native("didCompleteInterstitial", "(Z)V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(didCompleteInterstitial))),
+      native("didCompleteShowMovie", "()V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(didCompleteShowMovie))),
+      native("receivedVideo", "()V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(receivedVideo))),
+      native("receivedInterstitial", "()V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(receivedInterstitial))),
+      native("onConnectedPlayGame", "()V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(onConnectedPlayGame))),
+      native("callbackCloudLoad", "(IILjava/lang/String;)V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(callbackCloudLoad))),
+      native("callbackCloudSaveTime", "(II)V",
+             reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(callbackCloudSaveTime))),
+      native("callbackCloudSave", "(II)V", reinterpret_cast<void*>(&KAMBRI_ACTIVITY_JNI(callbackCloudSave))),
+  };
+  if (env->RegisterNatives(activityClass, methods, sizeof(methods) / sizeof(methods[0])) != JNI_OK) {
+    env->ExceptionClear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void jvmtest::startVm() {
   static bool started = [] {
     engine::JavaVmOptions options;
