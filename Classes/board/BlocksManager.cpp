@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "board/BoardCells.h"
+#include "board/BoardGeometry.h"
 #include "board/BoardRandom.h"
-#include "board/FrameManager.h"
+#include "board/LevelFeatures.h"
 #include "board/PieceKinds.h"
 #include "engine/base/Log.h"
 
@@ -12,10 +14,15 @@ namespace {
 
 BlocksManager* instance = nullptr;
 
-// Neighbour slots of getGridNo.
-enum Neighbour { kRight = 0, kLeft, kUp, kDown, kDownRight, kUpRight, kUpLeft, kDownLeft };
+// The player's board as the level store sees it.
+class ModelCells final : public BoardCells {
+ public:
+  bool isEnableGrid(int grid) const override { return instance && instance->isEnableGrid(grid); }
+};
 
-constexpr int kNone = -1;
+const ModelCells modelCells;
+
+using enum BoardGeometry::Neighbour;
 
 using PieceKind::isMatchKind;
 
@@ -57,11 +64,15 @@ struct KindGrid {
 // ============================================================================
 
 BlocksManager* BlocksManager::getInstance() {
-  if (!instance) instance = new BlocksManager();
+  if (!instance) {
+    instance = new BlocksManager();
+    BoardCells::install(&modelCells);
+  }
   return instance;
 }
 
 void BlocksManager::destroyInstance() {
+  BoardCells::install(nullptr);
   delete instance;
   instance = nullptr;
 }
@@ -141,23 +152,10 @@ std::vector<int> BlocksManager::getGridNo(int grid, bool existing) const {
 }
 
 std::array<int, 8> BlocksManager::neighboursOf(int grid, bool existing) const {
-  std::array<int, 8> result;
-  result.fill(kNone);
-  if (grid < 0 || row <= 0) return result;
-  const int x = grid % row;
-  const int y = grid / row;
-  const bool right = x<row - 1, left = x> 0, up = y > 0, down = y < col - 1;
-  if (right) result[kRight] = grid + 1;
-  if (left) result[kLeft] = grid - 1;
-  if (up) result[kUp] = grid - row;
-  if (down) result[kDown] = grid + row;
-  if (down && right) result[kDownRight] = grid + row + 1;
-  if (up && right) result[kUpRight] = grid - row + 1;
-  if (left && up) result[kUpLeft] = grid - row - 1;
-  if (left && down) result[kDownLeft] = grid + row - 1;
+  std::array<int, 8> result = BoardGeometry::neighbours(grid, row, col);
   if (existing)
     for (int& n : result)
-      if (n >= 0 && !isEnableGrid(n)) n = kNone;
+      if (n >= 0 && !isEnableGrid(n)) n = -1;
   return result;
 }
 
@@ -393,7 +391,7 @@ int BlocksManager::getNewBlockColor(const std::vector<int>& cells) const {
 }
 
 bool BlocksManager::isMovingGrid(int a, int b, bool rival) const {
-  if (!FrameManager::getInstance()->canMoveStopBar(a, b)) return false;
+  if (!LevelFeatures::current().canMoveStopBar(a, b)) return false;
   std::vector<BlockStruct> copy = board(rival);
   BlockStruct* cellA = nullptr;
   BlockStruct* cellB = nullptr;
@@ -470,7 +468,7 @@ void BlocksManager::removeGrid(int grid, bool rival) {
     if (cell->stage == 0) cell->type = 0;
     return;
   }
-  if (cell->color == PieceKind::kMoon && !FrameManager::getInstance()->getMoonExit(grid)) return;
+  if (cell->color == PieceKind::kMoon && !LevelFeatures::current().getMoonExit(grid)) return;
   if (PieceKind::isObstacle(cell->color)) {
     cell->color -= 1;
     if (PieceKind::obstacleHits(cell->color) == 0) {
@@ -480,7 +478,7 @@ void BlocksManager::removeGrid(int grid, bool rival) {
     return;
   }
   const int kind = cell->color;
-  const int goal = FrameManager::getInstance()->getVConditionsColor(1);
+  const int goal = LevelFeatures::current().getVConditionsColor(1);
   // An empty cell is no goal piece, even when there is no second goal (-1).
   if (kind >= 0 && kind == goal) {
     if (!rival)
@@ -610,7 +608,7 @@ BlockStruct entryAt(const KindGrid& kinds, int grid) {
 
 HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool rival) const {
   KindGrid kinds(cells, static_cast<size_t>(std::max(row * col, 0)));
-  FrameManager* frames = FrameManager::getInstance();
+  const LevelFeatures& level = LevelFeatures::current();
   auto neighbours = [this](int grid) { return neighboursOf(grid, true); };
   std::vector<HintStruct> candidates;
 
@@ -644,7 +642,7 @@ HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool r
       if (t < 0) continue;
       const BlockStruct other = entryAt(kinds, t);
       if (other.type > Overlay::kNone || PieceKind::isObstacle(other.color)) continue;
-      if (!frames->canMoveStopBar(g, t)) continue;
+      if (!level.canMoveStopBar(g, t)) continue;
       // Try the swap on the index in place and put it back afterwards.
       const bool hasT = kinds.has(t), hasG = kinds.has(g);
       const int kindT = hasT ? kinds.kind[t] : kMissing;
@@ -674,7 +672,7 @@ std::vector<BlocksManager::SpecialTarget> BlocksManager::specialTargets(const st
                                                                         BlockStruct piece, bool inPlace,
                                                                         bool needsCells) const {
   KindGrid kinds(cells, static_cast<size_t>(std::max(row * col, 0)));
-  FrameManager* frames = FrameManager::getInstance();
+  const LevelFeatures& level = LevelFeatures::current();
   const int g = piece.grid;
   const std::array<int, 8> n = neighboursOf(g, true);
   std::vector<std::pair<int, int>> order;
@@ -690,7 +688,7 @@ std::vector<BlocksManager::SpecialTarget> BlocksManager::specialTargets(const st
     if (target.color < 0 || target.color == PieceKind::kMoon || target.type > Overlay::kNone ||
         PieceKind::isObstacle(target.color))
       continue;
-    if (t != g && !frames->canMoveStopBar(g, t)) continue;
+    if (t != g && !level.canMoveStopBar(g, t)) continue;
     result.push_back(SpecialTarget{t, direction, target});
   }
   return result;

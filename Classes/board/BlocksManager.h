@@ -11,7 +11,8 @@
 //
 // It draws nothing, plays nothing and owns no engine objects; the play scene
 // turns its results into actions. Screen positions come through a
-// BoardViewport that the view installs. Randomness comes from BoardRandom.
+// BoardViewport that the view installs, the level's stop bars, moon exits and
+// goals through LevelFeatures. Randomness comes from BoardRandom.
 //
 // A process-wide singleton. The pre-stage window destroys it before every
 // stage, so each stage starts from the defaults. Engine thread only.

@@ -10,8 +10,10 @@
 
 #include "DbKeys.h"
 #include "PageCipher.h"
-#include "board/BlocksManager.h"
+#include "board/BoardCells.h"
+#include "board/BoardGeometry.h"
 #include "board/BoardRandom.h"
+#include "board/LevelFeatures.h"
 #include "board/PieceKinds.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -20,16 +22,30 @@ namespace {
 
 FrameManager* instance = nullptr;
 
+// The level store as the board rules see it.
+class StoreFeatures final : public LevelFeatures {
+ public:
+  bool canMoveStopBar(int a, int b) const override { return instance->canMoveStopBar(a, b); }
+  bool getMoonExit(int cell) const override { return instance->getMoonExit(cell); }
+  int getVConditionsColor(int i) const override { return instance->getVConditionsColor(i); }
+};
+
+const StoreFeatures storeFeatures;
+
 bool validCell(int cell) { return cell >= 0 && cell < FrameManager::kCells; }
 
 }  // namespace
 
 FrameManager* FrameManager::getInstance() {
-  if (!instance) instance = new FrameManager();
+  if (!instance) {
+    instance = new FrameManager();
+    LevelFeatures::install(&storeFeatures);
+  }
   return instance;
 }
 
 void FrameManager::destroyInstance() {
+  LevelFeatures::install(nullptr);
   delete instance;
   instance = nullptr;
 }
@@ -118,15 +134,18 @@ void FrameManager::setStopBar(int cell, MovePosition side, bool on) {
 }
 
 bool FrameManager::canMoveStopBar(int a, int b) const {
-  BlocksManager* model = BlocksManager::getInstance();
+  const BoardCells& board = BoardCells::current();
   auto blocks = [&](int cell, int other) {
     if (!validCell(cell)) return false;
-    const std::vector<int> n = model->getGridNo(cell, true);
-    // getGridNo slots: right 0, left 1, up 2, down 3.
-    const std::pair<MovePosition, int> sides[4] = {{MovePositionUp, n[2]},
-                                                   {MovePositionRight, n[0]},
-                                                   {MovePositionDown, n[3]},
-                                                   {MovePositionLeft, n[1]}};
+    using enum BoardGeometry::Neighbour;
+    std::array<int, 8> n = BoardGeometry::neighbours(cell, BoardGeometry::kWidth, BoardGeometry::kHeight);
+    // Only existing cells are neighbours, as in the board model's query.
+    for (int& neighbour : n)
+      if (neighbour >= 0 && !board.isEnableGrid(neighbour)) neighbour = -1;
+    const std::pair<MovePosition, int> sides[4] = {{MovePositionUp, n[kUp]},
+                                                   {MovePositionRight, n[kRight]},
+                                                   {MovePositionDown, n[kDown]},
+                                                   {MovePositionLeft, n[kLeft]}};
     for (auto [side, neighbour] : sides)
       if (isVisibleStopBar(cell, side) && neighbour == other) return true;
     return false;

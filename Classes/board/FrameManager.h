@@ -11,7 +11,8 @@
 // files in the writable folder through `save`.
 //
 // After a load the play scene copies the cells into the board model; from then
-// on the store answers the rules' questions about the level's fixed features.
+// on the store answers the rules' questions about the level's fixed features
+// (as their LevelFeatures), and asks the board (BoardCells) which cells exist.
 // A process-wide singleton; engine thread only. It draws nothing.
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "board/BlockStruct.h"
+#include "board/BoardGeometry.h"
 #include "board/MovePosition.h"
 #include "core/KeyValue.h"
 
@@ -26,7 +28,7 @@ struct sqlite3;
 
 class FrameManager final {
  public:
-  static constexpr int kCells = 81;
+  static constexpr int kCells = BoardGeometry::kCells;
   // The colour counts a level may use; loads clamp into this range.
   static constexpr int kMinColors = 3;
   static constexpr int kMaxColors = 7;

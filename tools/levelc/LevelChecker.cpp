@@ -6,6 +6,7 @@
 #include <random>
 
 #include "board/BlocksManager.h"
+#include "board/BoardGeometry.h"
 #include "board/FrameManager.h"
 #include "board/PieceKinds.h"
 
@@ -13,7 +14,7 @@ namespace levelc {
 
 namespace {
 
-constexpr int kCells = 81;
+constexpr int kCells = BoardGeometry::kCells;
 
 std::string cellName(int cell) {
   return "cell " + std::to_string(cell) + " (row " + std::to_string(cell / 9 + 1) + ", column " +
