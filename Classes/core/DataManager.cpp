@@ -11,8 +11,7 @@
 
 #include "DbKeys.h"
 #include "PageCipher.h"
-#include "core/NativeCodeLauncher.h"
-#include "core/TranslateManager.h"
+#include "core/LocalNotifications.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Base64.h"
@@ -632,10 +631,6 @@ constexpr int kNotificationCount = 4;
 // Delays of the reminders 2, 3 and 4.
 constexpr int kReminderDelays[] = {86400, 172800, 259200};
 
-std::string notificationText(int id) {
-  return TranslateManager::getInstance()->getString(indexed("android_push_%d", id));
-}
-
 void dispatchCloudLoaded() {
   engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("cloudLoadSuccees");
 }
@@ -678,22 +673,24 @@ void DataManager::setNotification() {
   if (!getTutorialEndFlg()) return;
   resetNotification();
 
+  const LocalNotifications& phone = LocalNotifications::phone();
   if (!isInfiniteLifeTime()) {
     const int t = now();
     if (livesAt(t) <= kMaxLife - 1) {
       const int delay = secondsUntilFull(t);
-      if (delay >= 1) NativeCodeLauncher::setLocalNotification(notificationText(1), delay, 1, 1);
+      if (delay >= 1) phone.schedule(phone.text(1), delay, 1);
     }
   }
   for (int i = 0; i < 3; ++i) {
     const int id = i + 2;
-    NativeCodeLauncher::setLocalNotification(notificationText(id), kReminderDelays[i], id, 1);
+    phone.schedule(phone.text(id), kReminderDelays[i], id);
   }
 }
 
 void DataManager::resetNotification() {
-  for (int id = 1; id <= kNotificationCount; ++id) NativeCodeLauncher::cancelLocalNotification(id);
-  NativeCodeLauncher::setApplicationIconBadgeNumber(0);
+  const LocalNotifications& phone = LocalNotifications::phone();
+  for (int id = 1; id <= kNotificationCount; ++id) phone.cancel(id);
+  phone.clearBadge();
 }
 
 std::string DataManager::base64Encode() {

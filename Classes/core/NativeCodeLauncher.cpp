@@ -1,11 +1,14 @@
 #include "core/NativeCodeLauncher.h"
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "ActivityClass.h"
 #include "core/DataManager.h"
+#include "core/LocalNotifications.h"
+#include "core/TranslateManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Director.h"
@@ -79,7 +82,26 @@ void dispatchEvent(const char* name) {
 
 void setCloudSaveTime(int time) { DataManager::getInstance()->setCloudSaveTime(time); }
 
+class PhoneNotifications final : public LocalNotifications {
+ public:
+  std::string text(int id) const override {
+    char key[32];
+    std::snprintf(key, sizeof key, "android_push_%d", id);
+    return TranslateManager::getInstance()->getString(key);
+  }
+  void schedule(const std::string& text, int delay, int id) const override {
+    NativeCodeLauncher::setLocalNotification(text, delay, id, 1);
+  }
+  void cancel(int id) const override { NativeCodeLauncher::cancelLocalNotification(id); }
+  void clearBadge() const override { NativeCodeLauncher::setApplicationIconBadgeNumber(0); }
+};
+
 }  // namespace
+
+const LocalNotifications& LocalNotifications::phone() {
+  static const PhoneNotifications phone;
+  return phone;
+}
 
 // --- Local notifications ---------------------------------------------------------
 
