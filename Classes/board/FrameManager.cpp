@@ -385,51 +385,70 @@ void FrameManager::makeEncryptDatabase(int level) {
   createLevelDatabase(path);
 }
 
-void FrameManager::save(int level) {
-  if (!existsAreaFile(level)) makeEncryptDatabase(level);
-  writeRows(getDebugDbName(level));
+// A new file gets its table in the same transaction as its rows, so that a
+// save cut short leaves no level rather than an empty one.
+void FrameManager::save(int level) { writeRows(getDebugDbName(level)); }
+
+bool FrameManager::saveTo(const std::string& path) { return writeRows(path); }
+
+namespace {
+
+// Inside the caller's transaction: whether the database has the `frames`
+// table, creating it when the database holds no page yet (a new or empty
+// file). False for a file that cannot be read with the level key.
+bool prepareFramesTable(sqlite3* db) {
+  sqlite3_stmt* count = nullptr;
+  int pages = -1;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &count, nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW)
+    pages = sqlite3_column_int(count, 0);
+  sqlite3_finalize(count);
+  if (pages > 0) return true;
+  return pages == 0 && sqlite3_exec(db, "CREATE TABLE frames (key TEXT NOT NULL, value TEXT NOT NULL);",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool FrameManager::saveTo(const std::string& path) {
-  if (!files().isFileExist(path) && !createLevelDatabase(path)) return false;
-  return writeRows(path);
-}
+}  // namespace
 
-// One transaction: each key updated in place, or inserted when it has no row.
+// One transaction: each key updated in place, or inserted when it has no
+// row. Any failure rolls it all back, so the file keeps its previous level.
 bool FrameManager::writeRows(const std::string& path) {
   const std::vector<keyValue> rows = getSaveData(0);
   sqlite3* db = openLevelDatabase(path);
   if (!db) return false;
-  bool written = sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_exec(db, "PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
+  bool written = sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK && prepareFramesTable(db);
   sqlite3_stmt* update = nullptr;
-  if (sqlite3_prepare_v2(db, "UPDATE frames set value = ? where key = ?", -1, &update, nullptr) ==
-      SQLITE_OK) {
-    for (const keyValue& row : rows) {
-      sqlite3_bind_text(update, 1, row.value.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(update, 2, row.key.c_str(), -1, SQLITE_TRANSIENT);
-      const int step = sqlite3_step(update);
-      if (step == SQLITE_DONE && sqlite3_changes(db) == 0) {
-        sqlite3_stmt* insert = nullptr;
-        if (sqlite3_prepare_v2(db, "INSERT INTO frames (key,value) VALUES (?,?)", -1, &insert, nullptr) ==
-            SQLITE_OK) {
-          sqlite3_bind_text(insert, 1, row.key.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_text(insert, 2, row.value.c_str(), -1, SQLITE_TRANSIENT);
-          if (sqlite3_step(insert) != SQLITE_DONE) written = false;
-          sqlite3_reset(insert);
-        } else {
-          written = false;
-        }
-        sqlite3_finalize(insert);
-      } else if (step != SQLITE_DONE) {
-        written = false;
+  written = written && sqlite3_prepare_v2(db, "UPDATE frames set value = ? where key = ?", -1, &update,
+                                          nullptr) == SQLITE_OK;
+  for (std::size_t i = 0; written && i < rows.size(); ++i) {
+    const keyValue& row = rows[i];
+    sqlite3_bind_text(update, 1, row.value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(update, 2, row.key.c_str(), -1, SQLITE_TRANSIENT);
+    const int step = sqlite3_step(update);
+    if (step == SQLITE_DONE && sqlite3_changes(db) == 0) {
+      sqlite3_stmt* insert = nullptr;
+      written = sqlite3_prepare_v2(db, "INSERT INTO frames (key,value) VALUES (?,?)", -1, &insert, nullptr) ==
+                SQLITE_OK;
+      if (written) {
+        sqlite3_bind_text(insert, 1, row.key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, row.value.c_str(), -1, SQLITE_TRANSIENT);
+        written = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
       }
-      sqlite3_reset(update);
+      sqlite3_finalize(insert);
+    } else if (step != SQLITE_DONE) {
+      written = false;
     }
-  } else {
-    written = false;
+    sqlite3_reset(update);
   }
   sqlite3_finalize(update);
-  if (sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) != SQLITE_OK) written = false;
+  written = written && sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!written) {
+    engine::log("cannot write the level to %s (%s); the file keeps its previous level", path.c_str(),
+                sqlite3_errmsg(db));
+    sqlite3_exec(db, "rollback;", nullptr, nullptr, nullptr);
+  }
   sqlite3_close(db);
   return written;
 }

@@ -118,11 +118,45 @@ std::string DataManager::getDbPath() const {
   return engine::FileUtils::getInstance().getWritablePath() + "data.sqlite";
 }
 
+namespace {
+
+// Whether `db` holds the save's table, creating it when the database holds
+// no page yet (a new file, or one whose creation was cut short and has been
+// rolled back). Runs inside the caller's transaction, so the table and what
+// the caller writes next reach the disk together or not at all.
+enum class SaveTable { Present, Created, Unreadable };
+
+SaveTable prepareSaveTable(sqlite3* db) {
+  sqlite3_stmt* count = nullptr;
+  int pages = -1;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &count, nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW)
+    pages = sqlite3_column_int(count, 0);
+  sqlite3_finalize(count);
+  if (pages < 0) return SaveTable::Unreadable;
+  if (pages > 0) return SaveTable::Present;
+  return sqlite3_exec(db, "CREATE TABLE params(key TEXT NOT NULL, value TEXT NOT NULL);", nullptr, nullptr,
+                      nullptr) == SQLITE_OK
+             ? SaveTable::Created
+             : SaveTable::Unreadable;
+}
+
+bool exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+// The whole new save is one transaction: the table and every key with its
+// default. A start killed part way leaves no save, never a half-made one.
 void DataManager::makeEncryptDatabase() {
+  auto& files = engine::FileUtils::getInstance();
   const std::string path = getDbPath();
-  // An empty file holds nothing (a first start cut short before the table
-  // existed): build it again rather than leave a store that can never save.
-  if (engine::FileUtils::getInstance().getFileSize(path) > 0) return;
+  // A file with pages and no journal beside it is a save (or a file that is
+  // not ours, which is left alone). An empty file, or one with the journal of
+  // a creation that was cut short, holds nothing once SQLite has played the
+  // journal back.
+  if (files.getFileSize(path) > 0 && !files.isFileExist(path + "-journal")) return;
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
     engine::log("DataManager: cannot create %s", path.c_str());
@@ -130,14 +164,30 @@ void DataManager::makeEncryptDatabase() {
     return;
   }
   keyDatabase(db);
-  char* error = nullptr;
-  if (sqlite3_exec(db,
-                   "PRAGMA foreign_keys=OFF;BEGIN TRANSACTION;"
-                   "CREATE TABLE params(key TEXT NOT NULL, value TEXT NOT NULL);COMMIT;",
-                   nullptr, nullptr, &error) != SQLITE_OK) {
-    engine::log("DataManager: cannot create the save table: %s", error ? error : "?");
+  exec(db, "PRAGMA foreign_keys=OFF;");
+  bool ok = exec(db, "BEGIN TRANSACTION;");
+  const SaveTable table = ok ? prepareSaveTable(db) : SaveTable::Unreadable;
+  if (table != SaveTable::Created) {
+    exec(db, "ROLLBACK;");
+    sqlite3_close(db);
+    return;
   }
-  sqlite3_free(error);
+  sqlite3_stmt* insert = nullptr;
+  ok = sqlite3_prepare_v2(db, "INSERT INTO params (key,value) VALUES (?,?)", -1, &insert, nullptr) ==
+       SQLITE_OK;
+  for (const StoredKey& stored : storedKeys()) {
+    if (!ok) break;
+    sqlite3_bind_text(insert, 1, stored.key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, stored.fallback.c_str(), -1, SQLITE_TRANSIENT);
+    ok = sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  ok = ok && exec(db, "COMMIT;");
+  if (!ok) {
+    engine::log("DataManager: cannot create the save (%s)", sqlite3_errmsg(db));
+    exec(db, "ROLLBACK;");
+  }
   sqlite3_close(db);
 }
 
@@ -199,6 +249,29 @@ void DataManager::load() {
   }
   sqlite3_finalize(probe);
 
+  // One transaction: the rows are read from one state of the file, and the
+  // defaults of keys missing from an older file are inserted together.
+  const bool inTransaction = exec(_db, "BEGIN TRANSACTION;");
+  _helpFlg.assign(kHelpCount, 0);
+  _openRabit.assign(kRabitCount, 0);
+  _itemNum.assign(kItemCount, -1);
+  _showStoryFiles.assign(kStoryCount, 0);
+  _showStoryFilesDate.assign(kStoryCount, 0);
+  for (const StoredKey& stored : storedKeys()) *stored.field = readInt(stored.key, stored.fallback);
+  _openRabit[0] = 1;
+  if (inTransaction && !exec(_db, "COMMIT;")) {
+    engine::log("DataManager: cannot store the missing keys (%s)", sqlite3_errmsg(_db));
+    exec(_db, "ROLLBACK;");
+  }
+
+  sqlite3_close(_db);
+  _db = nullptr;
+}
+
+// Every stored key in the load order, with its default and its field.
+std::vector<DataManager::StoredKey> DataManager::storedKeys() {
+  std::vector<StoredKey> keys;
+  keys.reserve(148);
   int* const fixed[] = {
       &_iosNotification, &_lastLifeTime,     &_lifeNum,       &_star,           &_coin,
       &_pigCoin,         &_infiniteLifeTime, &_movieTimer,    &_lifeMovieTimer, &_gameNumInterstital,
@@ -206,31 +279,20 @@ void DataManager::load() {
       &_currentRabit,    &_clearLevel,       &_tutorialState, &_loginBonusDay,  &_loginBonusDate,
   };
   static_assert(std::size(fixed) == std::size(kLoadOrder));
-  for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) *fixed[i] = readInt(kLoadOrder[i], "0");
-
-  _helpFlg.clear();
-  for (int i = 0; i < kHelpCount; ++i) _helpFlg.push_back(readInt(indexed("_helpFlg_%d", i), "0"));
-
-  _openRabit.clear();
-  for (int i = 0; i < kRabitCount; ++i) _openRabit.push_back(readInt(indexed("_openRabit_%d", i), "0"));
-  _openRabit[0] = 1;
-
-  _itemNum.clear();
-  for (int i = 0; i < kItemCount; ++i) _itemNum.push_back(readInt(indexed("_itemNum_%d", i), "-1"));
+  for (std::size_t i = 0; i < std::size(kLoadOrder); ++i) keys.push_back({kLoadOrder[i], "0", fixed[i]});
+  for (int i = 0; i < kHelpCount; ++i) keys.push_back({indexed("_helpFlg_%d", i), "0", &_helpFlg[i]});
+  for (int i = 0; i < kRabitCount; ++i) keys.push_back({indexed("_openRabit_%d", i), "0", &_openRabit[i]});
+  for (int i = 0; i < kItemCount; ++i) keys.push_back({indexed("_itemNum_%d", i), "-1", &_itemNum[i]});
 
   const int device = static_cast<int>(engine::Device::getCurrentLanguage());
   const int languageDefault = (device == 1 || device == 8 || device == 9) ? device : 0;
-  _languageType = readInt("_languageType", std::to_string(languageDefault));
+  keys.push_back({"_languageType", std::to_string(languageDefault), &_languageType});
 
-  _showStoryFiles.clear();
-  _showStoryFilesDate.clear();
   for (int k = 0; k < kStoryCount; ++k) {
-    _showStoryFiles.push_back(readInt(indexed("_showStoryFiles_%d", k), "0"));
-    _showStoryFilesDate.push_back(readInt(indexed("_showStoryFilesDate_%d", k), "0"));
+    keys.push_back({indexed("_showStoryFiles_%d", k), "0", &_showStoryFiles[k]});
+    keys.push_back({indexed("_showStoryFilesDate_%d", k), "0", &_showStoryFilesDate[k]});
   }
-
-  sqlite3_close(_db);
-  _db = nullptr;
+  return keys;
 }
 
 std::vector<keyValue> DataManager::getSaveData() const {
@@ -273,10 +335,6 @@ void DataManager::save(std::vector<keyValue> list) {
   const double started = engine::Clock::processorSeconds();
   if (list.empty()) list = getSaveData();
 
-  // The memory is the only copy left when the file went missing: give it a
-  // table again so that the pairs are inserted instead of lost.
-  makeEncryptDatabase();
-
   sqlite3* db = nullptr;
   if (sqlite3_open(getDbPath().c_str(), &db) != SQLITE_OK) {
     sqlite3_close(db);
@@ -285,8 +343,12 @@ void DataManager::save(std::vector<keyValue> list) {
   keyDatabase(db);
 
   // Every pair or none: a failure part way rolls the transaction back, so
-  // the file keeps the last complete save.
-  bool ok = sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  // the file keeps the last complete save. The memory is the only copy left
+  // when the file went missing: the table is made again in the same
+  // transaction, so that the pairs are inserted instead of lost.
+  exec(db, "PRAGMA foreign_keys=OFF;");
+  bool ok = exec(db, "begin;");
+  ok = ok && prepareSaveTable(db) != SaveTable::Unreadable;
   sqlite3_stmt* update = nullptr;
   ok = ok &&
        sqlite3_prepare_v2(db, "UPDATE params set value = ? where key = ?", -1, &update, nullptr) == SQLITE_OK;
@@ -312,10 +374,10 @@ void DataManager::save(std::vector<keyValue> list) {
     sqlite3_reset(update);
   }
   sqlite3_finalize(update);
-  ok = ok && sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok = ok && exec(db, "commit;");
   if (!ok) {
     engine::log("DataManager: save failed (%s); the file keeps its previous state", sqlite3_errmsg(db));
-    sqlite3_exec(db, "rollback;", nullptr, nullptr, nullptr);
+    exec(db, "rollback;");
   }
   sqlite3_close(db);
 

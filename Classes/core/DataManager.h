@@ -35,6 +35,8 @@ class DataManager {
 
   // --- The save database --------------------------------------------------
   std::string getDbPath() const;
+  // Creates the file when there is no save: the table and every key with its
+  // default, in one transaction.
   void makeEncryptDatabase();
   void loadConfig();
   // Reads every stored value; keys missing from the file are inserted with
@@ -47,7 +49,8 @@ class DataManager {
   // All 148 pairs in the save order.
   std::vector<keyValue> getSaveData() const;
   // Writes the pairs (all of them when the list is empty) in one transaction;
-  // nothing at all while the tutorial runs.
+  // nothing at all while the tutorial runs. A missing file is made again in
+  // the same transaction.
   void save(std::vector<keyValue> list);
 
   // --- Stories: "_story_00_%s.plist" .. "_story_31_%s.plist" ---------------
@@ -167,6 +170,15 @@ class DataManager {
   virtual ~DataManager();
 
  private:
+  // One stored key: its default and the field it is read into.
+  struct StoredKey {
+    std::string key;
+    std::string fallback;
+    int* field;
+  };
+  // All 148 in the load order.
+  std::vector<StoredKey> storedKeys();
+
   // Voids an unlimited-life end set more than an hour ahead.
   void guardInfiniteLife();
   int livesAt(int t) const;

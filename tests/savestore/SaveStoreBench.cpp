@@ -1,5 +1,7 @@
-// One full save of the player's store (148 pairs, encrypted) and one full
-// load of it, as the game does them when it goes to the background and at start.
+// The player's store as the game uses it: the first start, which creates the
+// encrypted file and fills it with the 148 defaults; one full save (148
+// pairs), as when the game goes to the background; one full load, as at
+// every later start.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,20 @@ struct ScratchStore {
   std::string path;
   engine::LogSink previousSink;
 };
+
+// Each round starts from an empty folder, as a new install does.
+void BM_FirstStartCreatesTheSave(benchmark::State& state) {
+  ScratchStore scratch;
+  const std::string file = scratch.path + "data.sqlite";
+  for (auto _ : state) {
+    state.PauseTiming();
+    DataManager::destroyInstance();
+    std::filesystem::remove(file);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(DataManager::getInstance());
+  }
+}
+BENCHMARK(BM_FirstStartCreatesTheSave)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAll148Pairs(benchmark::State& state) {
   ScratchStore scratch;
