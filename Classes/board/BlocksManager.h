@@ -62,6 +62,34 @@ class BlocksManager final {
   virtual int getLoseState() const { return loseState; }
   virtual void setLoseState(int value) { loseState = value; }
 
+  // ---- Touch state of one board ---------------------------------------------
+  // The accessors above are the player's. The rival's moves run through the
+  // same piece operations but keep a selection, target and gesture lock of
+  // their own, so that a rival move never reads or changes the player's touch
+  // in progress. The rival never arms an item.
+  int getBeganGrid(bool rival) const { return rival ? eBeganGrid : getBeganGrid(); }
+  void setBeganGrid(int value, bool rival) {
+    if (rival)
+      eBeganGrid = value;
+    else
+      setBeganGrid(value);
+  }
+  int getMoveGrid(bool rival) const { return rival ? eMoveGrid : getMoveGrid(); }
+  void setMoveGrid(int value, bool rival) {
+    if (rival)
+      eMoveGrid = value;
+    else
+      setMoveGrid(value);
+  }
+  bool getLockGrid(bool rival) const { return rival ? eLockGrid : getLockGrid(); }
+  void setLockGrid(bool value, bool rival) {
+    if (rival)
+      eLockGrid = value;
+    else
+      setLockGrid(value);
+  }
+  int getUseItem(bool rival) const { return rival ? -1 : getUseItem(); }
+
   // ---- Reset and board access (boards are handed out as copies) -----------
   // Empties the player's board and nothing else.
   void reset();
@@ -196,6 +224,9 @@ class BlocksManager final {
   int moveGrid = -1;
   int useItem = -1;
   bool lockGrid = false;
+  int eBeganGrid = -1;
+  int eMoveGrid = -1;
+  bool eLockGrid = false;
   float speed = 1.0f;
   int clearState = 0;
   int loseState = 0;
