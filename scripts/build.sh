@@ -2,6 +2,8 @@
 # Configures and builds one build tree.
 #   scripts/build.sh release   -> build/release (RelWithDebInfo)
 #   scripts/build.sh asan      -> build/asan (Debug, AddressSanitizer + UBSan)
+#   scripts/build.sh fuzz      -> build/fuzz (clang, libFuzzer + AddressSanitizer + UBSan;
+#                                 the fuzz targets in build/fuzz/fuzzers, see scripts/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +12,8 @@ shift || true
 case "$flavour" in
   release) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan) args=(-DCMAKE_BUILD_TYPE=Debug -DKAMBRI_SANITIZE=ON -DKAMBRI_BUILD_BENCHMARKS=OFF) ;;
-  *) echo "usage: $0 [release|asan] [cmake args...]" >&2; exit 2 ;;
+  fuzz) args=(-DCMAKE_BUILD_TYPE=Debug -DKAMBRI_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+  *) echo "usage: $0 [release|asan|fuzz] [cmake args...]" >&2; exit 2 ;;
 esac
 
 dir="build/$flavour"

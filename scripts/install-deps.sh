@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev sqlite3 libssl-dev
   libcairo2-dev libpng-dev libjpeg-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev llvm
   default-jdk-headless
   python3
 )

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and every test twice (release and
-# sanitizers) and runs all the tests. Exits non-zero when anything fails.
+# sanitizers) and runs all the tests, then builds the fuzz targets (clang) and
+# runs each for a short while on its seeds. Exits non-zero when anything fails.
+# KAMBRI_FUZZ_SECONDS sets the time per fuzz target (default 15; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,4 +18,14 @@ for flavour in release asan; do
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
   ( cd "build/$flavour" && ctest -j "$(nproc)" --output-on-failure --timeout 300 ) || status=1
 done
+
+fuzz_seconds="${KAMBRI_FUZZ_SECONDS:-15}"
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== fuzz targets (${fuzz_seconds}s each)"
+  if bash scripts/build.sh fuzz; then
+    bash scripts/fuzz.sh "$fuzz_seconds" || status=1
+  else
+    status=1
+  fi
+fi
 exit $status

@@ -1,12 +1,11 @@
 #include "core/DeviceTimeChecker.h"
 
-#include <picojson.h>
-
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "core/NativeCodeLauncher.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Clock.h"
@@ -18,8 +17,11 @@ DeviceTimeChecker* DeviceTimeChecker::getInstance() {
 
 DeviceTimeCheckerResult DeviceTimeChecker::judge(const std::string& body, long long now) {
   picojson::value root;
-  const std::string error = picojson::parse(root, body);
-  if (!error.empty()) return DeviceTimeCheckerResult::Unknown;
+  const std::string error = engine::parseJson(body, root);
+  if (!error.empty()) {
+    engine::log("time check: the reply is not readable JSON (%s)", error.c_str());
+    return DeviceTimeCheckerResult::Unknown;
+  }
   double serverTime = 0;
   if (root.is<picojson::object>()) {
     const picojson::object& members = root.get<picojson::object>();

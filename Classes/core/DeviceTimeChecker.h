@@ -34,8 +34,9 @@ class DeviceTimeChecker {
   void check(std::function<void(DeviceTimeCheckerResult)> callback);
 
   // The verdict on one reply body, taken at device time `now`: Unknown when
-  // the body is not JSON; NG when it has no numeric "st" (also when its top
-  // level is not an object) or "st" is 300 s or more from `now`; else OK.
+  // the body is not JSON (also when a number in it is beyond a double); NG
+  // when it has no numeric "st" (also when its top level is not an object) or
+  // "st" is 300 s or more from `now`; else OK.
   static DeviceTimeCheckerResult judge(const std::string& body, long long now);
 
  private:

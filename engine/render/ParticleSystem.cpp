@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -17,11 +18,29 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 // More would only be a file's mistake, and the room for them is taken up front.
 constexpr int kMaxParticles = 10000;
 
-Color4F colourOf(const ValueMap& map, const char* key, const Color4F& fallback) {
+// A number of the file as a float; `fallback` (and a log line) for one that
+// has none: nan, an infinity or beyond a float's range ("<real>nan</real>"
+// reads as a number, and a NaN passes every clamp after it).
+float finiteOf(const Value& v, float fallback, const char* key, const std::string& plist) {
+  const double d = v.asDouble();
+  if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+  log("particles: \"%s\" of \"%s\" is not a finite number; using %g", key, plist.c_str(), fallback);
+  return fallback;
+}
+
+Color4F colourOf(const ValueMap& map, const char* key, const Color4F& fallback, const std::string& plist) {
   const Value& v = valueForKey(map, key);
   if (v.getType() != Value::Type::VECTOR || v.asValueVector().size() < 4) return fallback;
   const ValueVector& c = v.asValueVector();
-  return Color4F(c[0].asFloat(), c[1].asFloat(), c[2].asFloat(), c[3].asFloat());
+  return Color4F(finiteOf(c[0], fallback.r, key, plist), finiteOf(c[1], fallback.g, key, plist),
+                 finiteOf(c[2], fallback.b, key, plist), finiteOf(c[3], fallback.a, key, plist));
+}
+
+// 0..1 to a colour byte; anything else, NaN too, is held to the nearest end.
+uint8_t colourByte(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 1.0f) return 255;
+  return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
 // A soft white dot for systems without a texture of their own.
@@ -57,7 +76,7 @@ ParticleConfig ParticleConfig::fromFile(const std::string& plist, bool* ok) {
   }
   auto num = [&](const char* key, float fallback) {
     const Value& v = valueForKey(m, key);
-    return v.isNumber() ? v.asFloat() : fallback;
+    return v.isNumber() ? finiteOf(v, fallback, key, plist) : fallback;
   };
   std::string texture = valueForKey(m, "textureFileName").asString();
   if (!texture.empty()) {
@@ -91,10 +110,10 @@ ParticleConfig ParticleConfig::fromFile(const std::string& plist, bool* ok) {
   c.startSizeVariance = num("startSizeVariance", 0);
   c.endSize = num("endSize", -1);
   c.endSizeVariance = num("endSizeVariance", 0);
-  c.startColor = colourOf(m, "startColor", c.startColor);
-  c.startColorVariance = colourOf(m, "startColorVariance", c.startColorVariance);
-  c.endColor = colourOf(m, "endColor", c.endColor);
-  c.endColorVariance = colourOf(m, "endColorVariance", c.endColorVariance);
+  c.startColor = colourOf(m, "startColor", c.startColor, plist);
+  c.startColorVariance = colourOf(m, "startColorVariance", c.startColorVariance, plist);
+  c.endColor = colourOf(m, "endColor", c.endColor, plist);
+  c.endColorVariance = colourOf(m, "endColorVariance", c.endColorVariance, plist);
   c.rotationStart = num("rotationStart", 0);
   c.rotationStartVariance = num("rotationStartVariance", 0);
   c.rotationEnd = num("rotationEnd", 0);
@@ -223,7 +242,6 @@ void ParticleSystemQuad::update(float dt) {
 void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {
   if (!renderer || particles_.empty()) return;
   quads_.clear();
-  auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   for (const Particle& p : particles_) {
     float h = p.size / 2;
     float r = -p.rotation * kDegrees;  // clockwise
@@ -233,10 +251,10 @@ void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& transfo
       q.x = p.position.x + x * cs - y * sn;
       q.y = p.position.y + x * sn + y * cs;
       q.z = 0;
-      q.r = byte(p.colour.r);
-      q.g = byte(p.colour.g);
-      q.b = byte(p.colour.b);
-      q.a = static_cast<uint8_t>(byte(p.colour.a) * getDisplayedOpacity() / 255);
+      q.r = colourByte(p.colour.r);
+      q.g = colourByte(p.colour.g);
+      q.b = colourByte(p.colour.b);
+      q.a = static_cast<uint8_t>(colourByte(p.colour.a) * getDisplayedOpacity() / 255);
       q.u = u;
       q.v = v;
       return q;

@@ -1,11 +1,10 @@
 #include "engine/spine/SkeletonData.h"
 
-#include <picojson.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 
 namespace engine::spine {
@@ -63,7 +62,8 @@ SlotColor color(const Object& o, const char* key, SlotColor fallback, std::strin
   float c[4];
   const Array& a = it->second.get<Array>();
   for (int i = 0; i < 4; ++i) {
-    c[i] = a[i].is<double>() ? std::clamp(static_cast<float>(a[i].get<double>()), 0.0f, 255.0f) : 255.0f;
+    // Clamped before the conversion: a double beyond a float's range has no float.
+    c[i] = a[i].is<double>() ? static_cast<float>(std::clamp(a[i].get<double>(), 0.0, 255.0)) : 255.0f;
   }
   return SlotColor{c[0], c[1], c[2], c[3]};
 }
@@ -308,8 +308,7 @@ int SlotData::findAttachment(std::string_view attachmentName) const {
 std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view json, const Atlas& atlas,
                                                         float scale, std::string* error) {
   picojson::value root;
-  std::string parseError;
-  picojson::parse(root, json.begin(), json.end(), &parseError);
+  const std::string parseError = parseJson(json, root);
   if (!parseError.empty()) {
     refuse(error, "skeleton is not valid JSON: " + parseError);
     return nullptr;

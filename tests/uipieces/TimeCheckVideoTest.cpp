@@ -108,6 +108,9 @@ TEST_F(TimeCheckTest, RepliesWithoutAUsableTime) {
       {"st null", {200, "{\"st\": null}"}, Result::NG},
       {"not JSON", {200, "<html>busy</html>"}, Result::Unknown},
       {"empty body", {200, ""}, Result::Unknown},
+      // picojson throws on numbers beyond a double; the answer must still come.
+      {"st beyond a double", {200, "{\"st\": 1e309}"}, Result::Unknown},
+      {"another member beyond a double", {200, "{\"st\": " + now + ", \"x\": [-1e400]}"}, Result::Unknown},
       {"server error", {500, "{\"st\": " + now + "}"}, Result::Unknown},
       {"dropped mid-body", {200, std::nullopt, 0, true}, Result::Unknown},
   };

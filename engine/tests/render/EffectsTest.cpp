@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "RenderFixture.h"
 #include "engine/base/EngineQueue.h"
@@ -493,6 +494,53 @@ TEST(ParticleConfigTest, AnAbsurdParticleCountIsCapped) {
   config.maxParticles = 2000000000;
   EXPECT_TRUE(ParticleSystemQuad::createWithConfig(config));
   std::filesystem::remove_all(dir);
+}
+
+TEST(ParticleConfigTest, NumbersWithoutAFiniteValueTakeTheirDefaults) {
+  auto dir = std::filesystem::temp_directory_path() / ("kambri_particles_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "odd.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>life</key><real>nan</real>
+  <key>speed</key><real>inf</real>
+  <key>angle</key><real>1e400</real>
+  <key>gravityX</key><real>1e39</real>
+  <key>gravityY</key><real>-12</real>
+  <key>startColor</key><array><real>nan</real><real>-inf</real><real>0.5</real><string>nan</string></array>
+  <key>endColorVariance</key><array><real>0.1</real><real>nan</real><real>0</real><real>0</real></array>
+</dict></plist>)";
+  ParticleConfig c = ParticleConfig::fromFile((dir / "odd.plist").string());
+  EXPECT_FLOAT_EQ(c.life, 1);
+  EXPECT_FLOAT_EQ(c.speed, 100);
+  EXPECT_FLOAT_EQ(c.angle, 90);
+  EXPECT_FLOAT_EQ(c.gravity.x, 0);
+  EXPECT_FLOAT_EQ(c.gravity.y, -12);
+  EXPECT_FLOAT_EQ(c.startColor.r, 1);
+  EXPECT_FLOAT_EQ(c.startColor.g, 1);
+  EXPECT_FLOAT_EQ(c.startColor.b, 0.5f);
+  EXPECT_FLOAT_EQ(c.startColor.a, 1);
+  EXPECT_FLOAT_EQ(c.endColorVariance.r, 0.1f);
+  EXPECT_FLOAT_EQ(c.endColorVariance.g, 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(EffectsTest, ParticlesOfANaNColourDrawNothingRatherThanGarbage) {
+  // A system made in code has no file to check; the drawer holds the colour.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ParticleConfig config;
+  config.maxParticles = 10;
+  config.duration = -1;
+  config.speed = 0;
+  config.startSize = 40;
+  config.startColor = Color4F(1, nan, 1, nan);
+  config.endColor = config.startColor;
+  ParticleSystemQuad* fx = ParticleSystemQuad::createWithConfig(config);
+  ASSERT_TRUE(fx);
+  fx->setPosition(100, 100);
+  root_->addChild(fx);
+  for (int i = 0; i < 6; ++i) fx->update(1.0f / 60);
+  ASSERT_GT(fx->getParticleCount(), 0u);
+  EXPECT_EQ(at(render(), 100, 100), kBlack) << "a NaN alpha is transparent";
 }
 
 TEST(ParticleConfigTest, TextureIsFoundInThePlistsFolderOfAnotherSearchPath) {

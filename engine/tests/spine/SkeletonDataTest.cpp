@@ -124,6 +124,9 @@ TEST(SpineSkeletonData, RefusesFilesItCannotUse) {
       {"parent listed after", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})"},
       {"slot on unknown bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "zz"}]})"},
       {"slot without bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s"}]})"},
+      {"a number beyond a double", R"({"bones": [{"name": "root", "x": 1e400}]})"},
+      {"a key time beyond a double",
+       R"({"bones": [{"name": "a"}], "animations": {"go": {"bones": {"a": {"rotate": [{"time": -1e309}]}}}}})"},
   };
   for (const Case& c : cases) {
     std::string error;
