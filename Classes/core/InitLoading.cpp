@@ -6,6 +6,7 @@
 #include "core/TranslateManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "home/Main.h"
@@ -56,6 +57,11 @@ bool InitLoading::init() {
 
   for (const char* path : LOAD_SE) AudioManager::getInstance()->preloadEffect(path);
 
+  // The sheets' pictures decode side by side; the frame lists then find
+  // their textures cached.
+  std::vector<std::string> pictures;
+  for (const char* base : LOAD_IMAGE) pictures.push_back(std::string(base) + ".png");
+  engine::TextureCache::getInstance().addImages(pictures);
   engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
   for (const char* base : LOAD_IMAGE) {
     const std::string name = base;

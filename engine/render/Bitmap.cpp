@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -31,19 +34,120 @@ Bitmap fromSurface(SDL_Surface* surface) {
   return result;
 }
 
+// PNG goes straight from libpng into the bitmap's rows: no surface, no
+// format conversion, one copy of the pixels.
+struct PngInput {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+  char error[128];
+};
+
+bool isPng(const void* data, size_t size) {
+  return size >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0;
+}
+
+void pngRead(png_structp png, png_bytep out, size_t count) {
+  auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+  if (count > in->size - in->pos) png_error(png, "the data ends early");
+  std::memcpy(out, in->data + in->pos, count);
+  in->pos += count;
+}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp message) {
+  auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
+  std::snprintf(in->error, sizeof in->error, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) {}
+
+// Only C calls and objects owned by the caller live across the setjmp.
+bool decodePngInto(PngInput& in, Bitmap& out, std::vector<png_bytep>& rows) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, pngFail, pngWarn);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &in, pngRead);
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colour = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
+  // Every layout becomes 8-bit RGBA with straight alpha.
+  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0;
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+    png_set_tRNS_to_alpha(png);
+    alpha = true;
+  }
+  if (depth == 16) png_set_strip_16(png);
+  if (!(colour & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
+  out = Bitmap(static_cast<int>(width), static_cast<int>(height));
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.at(0, static_cast<int>(y));
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+Bitmap decodePng(const void* data, size_t size, std::string& error) {
+  PngInput in{static_cast<const uint8_t*>(data), size, 0, {}};
+  Bitmap result;
+  std::vector<png_bytep> rows;
+  if (!decodePngInto(in, result, rows)) {
+    error = in.error[0] ? in.error : "libpng could not start";
+    return Bitmap();
+  }
+  return result;
+}
+
+// JPEG (and whatever else SDL_image knows) through a surface.
+Bitmap decodeOther(const void* data, size_t size, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  Bitmap result = fromSurface(IMG_Load_RW(rw, 1));
+  if (result.empty()) error = IMG_GetError();
+  return result;
+}
+
 }  // namespace
 
 Bitmap Bitmap::load(const std::string& path) {
-  Bitmap result = fromSurface(IMG_Load(path.c_str()));
-  if (result.empty()) log("image: cannot read \"%s\" (%s)", path.c_str(), IMG_GetError());
+  std::vector<uint8_t> data;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+      long size = std::ftell(f);
+      if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+        data.resize(static_cast<size_t>(size));
+        if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
+      }
+    }
+    std::fclose(f);
+  }
+  if (data.empty()) {
+    log("image: cannot read \"%s\"", path.c_str());
+    return Bitmap();
+  }
+  std::string error;
+  Bitmap result = isPng(data.data(), data.size()) ? decodePng(data.data(), data.size(), error)
+                                                  : decodeOther(data.data(), data.size(), error);
+  if (result.empty()) log("image: cannot read \"%s\" (%s)", path.c_str(), error.c_str());
   return result;
 }
 
 Bitmap Bitmap::decode(const void* data, size_t size) {
   if (!data || size == 0) return Bitmap();
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  Bitmap result = fromSurface(IMG_Load_RW(rw, 1));
-  if (result.empty()) log("image: cannot decode %zu bytes (%s)", size, IMG_GetError());
+  std::string error;
+  Bitmap result = isPng(data, size) ? decodePng(data, size, error) : decodeOther(data, size, error);
+  if (result.empty()) log("image: cannot decode %zu bytes (%s)", size, error.c_str());
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Log.h"
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/GLTexture.h"
 
@@ -15,6 +16,7 @@ Texture2D* Texture2D::createWithBitmap(Bitmap bitmap, const std::string& path) {
   t->height_ = bitmap.height;
   t->bitmap_ = std::move(bitmap);
   t->path_ = path;
+  t->fromFile_ = !path.empty();
   t->autorelease();
   return t;
 }
@@ -49,20 +51,44 @@ void Texture2D::updateBitmap(Bitmap bitmap) {
   width_ = bitmap.width;
   height_ = bitmap.height;
   bitmap_ = std::move(bitmap);
+  fromFile_ = false;
+  unreadable_ = false;
   glStale_ = true;
 }
 
+Bitmap Texture2D::getBitmap() const {
+  if (!bitmap_.empty() || !fromFile_) return bitmap_;
+  Bitmap again = Bitmap::load(path_);
+  if (again.width != width_ || again.height != height_) return Bitmap();
+  return again;
+}
+
+void Texture2D::upload() {
+  if (gl::GLContext::current()) glTexture();
+}
+
 gl::GLTexture* Texture2D::glTexture() {
-  if (width_ <= 0 || height_ <= 0) return nullptr;
+  if (width_ <= 0 || height_ <= 0 || unreadable_) return nullptr;
   if (gl_ && glGeneration_ != gl::GLContext::generation()) {
     gl_->abandon();
     gl_.reset();
   }
   if (!gl_) {
+    if (bitmap_.empty() && fromFile_) {
+      // A new context after the memory copy went: the file has the pixels.
+      bitmap_ = Bitmap::load(path_);
+      if (bitmap_.width != width_ || bitmap_.height != height_) {
+        if (!bitmap_.empty()) log("texture: \"%s\" changed size on disk; not drawn", path_.c_str());
+        bitmap_ = Bitmap();
+        unreadable_ = true;  // once is enough: not again on every draw
+        return nullptr;
+      }
+    }
     gl_ = std::make_unique<gl::GLTexture>(width_, height_, bitmap_.empty() ? nullptr : bitmap_.pixels.data());
     glGeneration_ = gl::GLContext::generation();
     glStale_ = false;
     glParamsStale_ = true;
+    if (fromFile_) bitmap_ = Bitmap();  // the GPU copy and the file are enough
   } else if (glStale_ && !bitmap_.empty()) {
     gl_->update(bitmap_.pixels.data());
     glStale_ = false;

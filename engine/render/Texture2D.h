@@ -2,10 +2,12 @@
 // A picture the renderer can draw from: a decoded image file, a text
 // picture, or the target of a render texture.
 //
-// Textures live in memory first and reach the GPU the first time a GL
-// renderer draws them, so logic tests on the null renderer can create sprites
-// of real sizes without any GL. The pixels stay in memory, so a texture
-// survives the loss of its GL context (the next draw uploads it again).
+// Textures live in memory first and reach the GPU when uploaded (the first
+// time a GL renderer draws them, or at once through upload()), so logic tests
+// on the null renderer can create sprites of real sizes without any GL.
+// A texture of a file gives up its memory copy once uploaded: a new GL
+// context decodes the file again. Other textures keep their pixels, so every
+// texture survives the loss of its GL context (the next draw uploads again).
 // One texture pixel is one point.
 
 #include <memory>
@@ -28,7 +30,8 @@ class Texture2D : public Ref {
     bool repeat = false;  // wrap coordinates outside 0..1 (otherwise clamp to the edge)
   };
 
-  // Autoreleased; nullptr for an empty bitmap.
+  // Autoreleased; nullptr for an empty bitmap. With a path, the pixels are
+  // that file's and can be read from it again (see getBitmap).
   static Texture2D* createWithBitmap(Bitmap bitmap, const std::string& path = "");
   // Autoreleased w x h texture without pixels, for render targets.
   static Texture2D* createRenderTarget(int width, int height);
@@ -47,14 +50,23 @@ class Texture2D : public Ref {
   void setAntiAliasTexParameters() { setTexParameters({true, params_.repeat}); }
   void setAliasTexParameters() { setTexParameters({false, params_.repeat}); }
 
-  // The CPU copy (empty for render targets).
-  const Bitmap& getBitmap() const { return bitmap_; }
+  // The pixels: the memory copy, or for a file texture that gave it up, the
+  // file decoded again (empty for render targets, or when the file is gone).
+  Bitmap getBitmap() const;
+  // True while the pixels are held in memory.
+  bool hasPixelsInMemory() const { return !bitmap_.empty(); }
   // Replaces the pixels (same size or not); the GPU copy follows on next use.
+  // The texture no longer follows its file.
   void updateBitmap(Bitmap bitmap);
 
   // --- GL backend only ----------------------------------------------------
   // The GL texture, created or re-uploaded as needed; needs a current context.
+  // nullptr when there is nothing to upload (a file texture whose file can no
+  // longer be read, or one that changed size).
   gl::GLTexture* glTexture();
+  // Uploads now when a GL context is current (a file texture then frees its
+  // memory copy); otherwise nothing happens until the first draw.
+  void upload();
 
  private:
   Texture2D() = default;
@@ -65,6 +77,8 @@ class Texture2D : public Ref {
   bool renderTarget_ = false;
   TexParams params_;
   Bitmap bitmap_;
+  bool fromFile_ = false;    // bitmap_ can be read again from path_
+  bool unreadable_ = false;  // reading it again failed
   std::unique_ptr<gl::GLTexture> gl_;
   unsigned glGeneration_ = 0;
   bool glStale_ = true;        // pixels changed since upload

@@ -6,10 +6,14 @@
 // path are the same entry. A missing or undecodable file gives nullptr and a
 // log line, and is tried again on the next request.
 //
+// When a GL context is current, a new texture is uploaded at once and its
+// memory copy freed (the file can give the pixels again).
+//
 // Engine thread only.
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
@@ -22,6 +26,11 @@ class TextureCache {
 
   // The cached texture, loading it first if needed; nullptr when unreadable.
   Texture2D* addImage(const std::string& path);
+  // addImage for several files at once: the pictures not cached yet are
+  // decoded side by side on worker threads, and the textures are made (and
+  // uploaded) here as each one is ready. Returns how many of `paths` are
+  // cached afterwards.
+  size_t addImages(const std::vector<std::string>& paths);
   // The cached texture or nullptr; never loads.
   Texture2D* getTextureForKey(const std::string& path) const;
   // Forgets the entry so the next addImage reads the file again. Sprites
@@ -34,6 +43,7 @@ class TextureCache {
  private:
   TextureCache() = default;
   std::string keyFor(const std::string& path) const;
+  Texture2D* keep(const std::string& path, const std::string& key, Bitmap picture);
   std::map<std::string, RefPtr<Texture2D>> textures_;
 };
 
