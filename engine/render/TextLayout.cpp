@@ -174,26 +174,50 @@ const Glyph* glyphOf(Font* font, char32_t cp) {
 }
 
 // The fonts for one style: the file's font (if any) then the system chain.
-std::vector<Font*> chainFor(const TextStyle& style) {
-  std::vector<Font*> chain;
-  int size = std::max(1, style.size);
-  if (!style.fontFile.empty()) {
-    Font* f = openFace({style.fontFile, 0}, size);
-    if (!f) return chain;
-    chain.push_back(f);
+// A fallback face opens only when a character reaches it: each CJK face
+// costs megabytes per size, and most texts never leave the first one.
+class FontChain {
+ public:
+  explicit FontChain(const TextStyle& style) : size_(std::max(1, style.size)) {
+    if (!style.fontFile.empty()) faces_.push_back({style.fontFile, 0});
+    for (const FaceFile& face : systemChain()) faces_.push_back(face);
+    fonts_.assign(faces_.size(), nullptr);
+    tried_.assign(faces_.size(), false);
+    // A font file that cannot be opened gives no chain at all.
+    if (!style.fontFile.empty()) {
+      primary_ = at(0);
+      return;
+    }
+    for (size_t i = 0; i < faces_.size() && !primary_; ++i) primary_ = at(i);
   }
-  for (const FaceFile& face : systemChain()) {
-    if (Font* f = openFace(face, size)) chain.push_back(f);
-  }
-  return chain;
-}
 
-Font* fontFor(const std::vector<Font*>& chain, char32_t cp) {
-  for (Font* f : chain) {
-    if (TTF_GlyphIsProvided32(f->ttf, cp)) return f;
+  // The first font that opened; nullptr when there is none.
+  Font* primary() const { return primary_; }
+
+  // The first font of the chain that has `cp`, else the primary.
+  Font* fontFor(char32_t cp) {
+    for (size_t i = 0; i < faces_.size(); ++i) {
+      Font* f = at(i);
+      if (f && TTF_GlyphIsProvided32(f->ttf, cp)) return f;
+    }
+    return primary_;
   }
-  return chain.front();
-}
+
+ private:
+  Font* at(size_t i) {
+    if (!tried_[i]) {
+      tried_[i] = true;
+      fonts_[i] = openFace(faces_[i], size_);
+    }
+    return fonts_[i];
+  }
+
+  int size_;
+  std::vector<FaceFile> faces_;
+  std::vector<Font*> fonts_;
+  std::vector<bool> tried_;
+  Font* primary_ = nullptr;
+};
 
 // ---------------------------------------------------------------------------
 // Line breaking
@@ -298,9 +322,9 @@ void closeAllFonts() { store().fonts.clear(); }
 
 TextImage renderText(const std::string& utf8, const TextStyle& style) {
   TextImage image;
-  std::vector<Font*> chain = chainFor(style);
-  if (chain.empty()) return image;
-  Font* primary = chain.front();
+  FontChain chain(style);
+  Font* primary = chain.primary();
+  if (!primary) return image;
 
   float wrap = style.width > 0 ? style.width : style.maxLineWidth;
   std::u32string text = decodeUtf8(utf8);
@@ -317,7 +341,7 @@ TextImage renderText(const std::string& utf8, const TextStyle& style) {
       continue;
     }
     std::vector<Placed>& line = lines.back();
-    Font* font = fontFor(chain, cp);
+    Font* font = chain.fontFor(cp);
     const Glyph* glyph = glyphOf(font, cp);
     float advance = static_cast<float>(glyph->advance) + style.additionalKerning;
     if (!line.empty() && line.back().font == font)
