@@ -10,6 +10,7 @@ bash scripts/install-deps.sh
 
 status=0
 bash scripts/check-format.sh || status=1
+python3 scripts/check-includes.py || status=1
 
 for flavour in release asan; do
   bash scripts/build.sh "$flavour"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
 

@@ -28,6 +28,11 @@ AutoreleasePool::~AutoreleasePool() {
 
 void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 
+Ref* Ref::autorelease() {
+  AutoreleasePool::current().addObject(this);
+  return this;
+}
+
 void AutoreleasePool::clear() {
   if (clearing_) return;
   clearing_ = true;

@@ -2,8 +2,6 @@
 
 #include <cassert>
 
-#include "engine/base/AutoreleasePool.h"
-
 namespace engine {
 
 Ref::~Ref() {
@@ -18,11 +16,6 @@ void Ref::retain() {
 void Ref::release() {
   assert(referenceCount_ > 0 && "release() called more often than retain(): check who owns this object");
   if (--referenceCount_ == 0) delete this;
-}
-
-Ref* Ref::autorelease() {
-  AutoreleasePool::current().addObject(this);
-  return this;
 }
 
 std::shared_ptr<const bool> Ref::aliveFlag() const {

@@ -368,4 +368,40 @@ std::vector<std::string> FileUtils::listDirectory(const std::string& path) const
   return names;
 }
 
+namespace {
+
+// The root value of the file at `path`, or null (logged) when the file is
+// missing, malformed or holds another kind of root.
+Value readRoot(const std::string& path, Value::Type type, const char* element) {
+  if (!FileUtils::getInstance().isFileExist(path)) {
+    logTag("plist", "property list not found: %s", path.c_str());
+    return {};
+  }
+  Value v = parsePropertyList(FileUtils::getInstance().getStringFromFile(path), path);
+  if (v.isNull()) return {};
+  if (v.getType() != type) {
+    logTag("plist", "%s holds no %s at its root", path.c_str(), element);
+    return {};
+  }
+  return v;
+}
+
+}  // namespace
+
+ValueMap readPropertyListMap(const std::string& path) {
+  Value v = readRoot(path, Value::Type::MAP, "<dict>");
+  if (v.isNull()) return {};
+  return std::move(v.asValueMap());
+}
+
+ValueVector readPropertyListVector(const std::string& path) {
+  Value v = readRoot(path, Value::Type::VECTOR, "<array>");
+  if (v.isNull()) return {};
+  return std::move(v.asValueVector());
+}
+
+bool writePropertyList(const Value& root, const std::string& fullPath) {
+  return FileUtils::getInstance().writeStringToFile(propertyListText(root), fullPath);
+}
+
 }  // namespace engine

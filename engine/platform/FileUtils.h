@@ -115,4 +115,12 @@ class FileUtils {
   std::function<bool(const std::string&)> beforeRename_;
 };
 
+// Property-list files; `path` is a full path (getValueMapFromFile resolves
+// names). A missing, malformed or wrongly shaped file gives an empty result
+// and one log line.
+ValueMap readPropertyListMap(const std::string& path);
+ValueVector readPropertyListVector(const std::string& path);
+// Atomic write. False plus a log line on failure.
+bool writePropertyList(const Value& root, const std::string& fullPath);
+
 }  // namespace engine

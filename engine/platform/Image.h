@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/base/Bytes.h"
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 
 namespace engine {
 

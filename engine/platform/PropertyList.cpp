@@ -9,7 +9,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Base64.h"
-#include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -175,38 +174,6 @@ Value parsePropertyList(const std::string& text, const std::string& source) {
   }
 }
 
-namespace {
-
-// The root value of the file at `path`, or null (logged) when the file is
-// missing, malformed or holds another kind of root.
-Value readRoot(const std::string& path, Value::Type type, const char* element) {
-  if (!FileUtils::getInstance().isFileExist(path)) {
-    logTag("plist", "property list not found: %s", path.c_str());
-    return {};
-  }
-  Value v = parsePropertyList(FileUtils::getInstance().getStringFromFile(path), path);
-  if (v.isNull()) return {};
-  if (v.getType() != type) {
-    logTag("plist", "%s holds no %s at its root", path.c_str(), element);
-    return {};
-  }
-  return v;
-}
-
-}  // namespace
-
-ValueMap readPropertyListMap(const std::string& path) {
-  Value v = readRoot(path, Value::Type::MAP, "<dict>");
-  if (v.isNull()) return {};
-  return std::move(v.asValueMap());
-}
-
-ValueVector readPropertyListVector(const std::string& path) {
-  Value v = readRoot(path, Value::Type::VECTOR, "<array>");
-  if (v.isNull()) return {};
-  return std::move(v.asValueVector());
-}
-
 std::string propertyListText(const Value& root) {
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -216,10 +183,6 @@ std::string propertyListText(const Value& root) {
   writeElement(out, root, 0);
   out << "</plist>\n";
   return out.str();
-}
-
-bool writePropertyList(const Value& root, const std::string& fullPath) {
-  return FileUtils::getInstance().writeStringToFile(propertyListText(root), fullPath);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/ClippingNode.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/platform/PropertyList.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -13,10 +13,10 @@
 
 #include <string>
 
-#include "engine/render/Quad.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Quad.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

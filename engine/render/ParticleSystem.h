@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/render/Quad.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Quad.h"
 
 namespace engine {
 

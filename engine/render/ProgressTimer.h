@@ -11,9 +11,9 @@
 
 #include <vector>
 
-#include "engine/render/Quad.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Quad.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "engine/render/Quad.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Quad.h"
 
 namespace engine {
 

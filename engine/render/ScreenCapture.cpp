@@ -2,8 +2,8 @@
 
 #include "engine/base/EngineQueue.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine::utils {
 

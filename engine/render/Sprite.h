@@ -16,10 +16,10 @@
 #include <string>
 
 #include "engine/render/GLProgram.h"
-#include "engine/render/Quad.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Quad.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 
 namespace engine {
 

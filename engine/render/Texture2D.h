@@ -15,7 +15,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/scene/NullRenderer.h"
 #include "engine/scene/Touch.h"
 
 namespace engine {

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"

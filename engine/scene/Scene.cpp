@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 namespace {

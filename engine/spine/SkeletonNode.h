@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Quad.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Quad.h"
 #include "engine/spine/AnimationState.h"
 #include "engine/spine/Skeleton.h"
 

@@ -5,14 +5,14 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/EngineQueue.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/platform/TextInput.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NullRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Transition.h"
-#include "engine/ui/TextInput.h"
 
 namespace engine {
 
@@ -121,9 +121,9 @@ void HeadlessDriver::drag(const Vec2& from, const Vec2& to, int steps, int id) {
 
 void HeadlessDriver::pressBack() { pressKey(EventKeyboard::KeyCode::KEY_BACK); }
 
-void HeadlessDriver::typeText(const std::string& utf8) { ui::TextInput::injectText(utf8); }
-void HeadlessDriver::pressBackspace() { ui::TextInput::injectBackspace(); }
-void HeadlessDriver::pressReturn() { ui::TextInput::injectReturn(); }
+void HeadlessDriver::typeText(const std::string& utf8) { TextInput::injectText(utf8); }
+void HeadlessDriver::pressBackspace() { TextInput::injectBackspace(); }
+void HeadlessDriver::pressReturn() { TextInput::injectReturn(); }
 
 void HeadlessDriver::pressKey(EventKeyboard::KeyCode key) {
   view_->handleKey(key, true);

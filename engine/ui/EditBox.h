@@ -22,8 +22,8 @@
 
 #include <string>
 
+#include "engine/platform/TextInput.h"
 #include "engine/ui/EditText.h"
-#include "engine/ui/TextInput.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine::ui {
 

@@ -12,12 +12,12 @@
 
 #include "characters/PostProcess.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Bitmap.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Bitmap.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessDriver.h"
 

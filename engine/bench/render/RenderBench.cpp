@@ -12,12 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NullRenderer.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/gl/RenderQueue.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine::gl {
 

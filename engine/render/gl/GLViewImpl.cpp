@@ -1,13 +1,10 @@
 #include "engine/render/gl/GLViewImpl.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/base/Log.h"
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/TextInput.h"
 
 namespace engine::gl {
 
@@ -26,11 +23,6 @@ ContextAttributes attributesFromView() {
   return c;
 }
 
-// Touch ids: the mouse is 0, fingers count from 1.
-int fingerTouchId(SDL_FingerID finger) {
-  return 1 + static_cast<int>(static_cast<uint64_t>(finger) % 100000);
-}
-
 }  // namespace
 
 GLViewImpl* GLViewImpl::createWindow(const std::string& title, int width, int height, bool resizable) {
@@ -38,10 +30,7 @@ GLViewImpl* GLViewImpl::createWindow(const std::string& title, int width, int he
   if (!context) return nullptr;
   auto* view = new (std::nothrow) GLViewImpl();
   if (view && view->initWith(std::move(context), title)) {
-    // SDL's text input (and the composition window) only while an edit box edits.
-    SDL_StopTextInput();
-    ui::TextInput::setActivationHook(
-        [](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    WindowEvents::followTextInput();
     return static_cast<GLViewImpl*>(view->autorelease());
   }
   delete view;
@@ -72,7 +61,7 @@ bool GLViewImpl::initWith(std::unique_ptr<GLContext> context, const std::string&
 }
 
 GLViewImpl::~GLViewImpl() {
-  if (context_ && !context_->isOffscreen()) ui::TextInput::setActivationHook(nullptr);
+  if (context_ && !context_->isOffscreen()) WindowEvents::stopFollowingTextInput();
   // The renderer's GL objects go before their context.
   GLView::renderer_.reset();
   renderer_ = nullptr;
@@ -95,108 +84,31 @@ void GLViewImpl::syncFrameSize() {
 }
 
 void GLViewImpl::pollEvents() {
-  SDL_Window* window = context_ ? context_->window() : nullptr;
-  if (!window) return;
-  // Mouse positions are in window points; the frame is in drawable pixels.
-  int ww = 1, wh = 1;
-  SDL_GetWindowSize(window, &ww, &wh);
-  float sx = static_cast<float>(context_->width()) / std::max(ww, 1);
-  float sy = static_cast<float>(context_->height()) / std::max(wh, 1);
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        shouldClose_ = true;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = true;
-          handleTouchBegin(0, e.button.x * sx, e.button.y * sy);
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-          handleTouchMove(0, e.motion.x * sx, e.motion.y * sy);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = false;
-          handleTouchEnd(0, e.button.x * sx, e.button.y * sy);
-        }
-        break;
-      case SDL_FINGERDOWN:
-        handleTouchBegin(fingerTouchId(e.tfinger.fingerId), e.tfinger.x * context_->width(),
-                         e.tfinger.y * context_->height());
-        break;
-      case SDL_FINGERMOTION:
-        handleTouchMove(fingerTouchId(e.tfinger.fingerId), e.tfinger.x * context_->width(),
-                        e.tfinger.y * context_->height());
-        break;
-      case SDL_FINGERUP:
-        handleTouchEnd(fingerTouchId(e.tfinger.fingerId), e.tfinger.x * context_->width(),
-                       e.tfinger.y * context_->height());
-        break;
-      case SDL_TEXTINPUT:
-        // Typed text goes to the edit box being edited, if any.
-        ui::TextInput::injectText(e.text.text);
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        bool pressed = e.type == SDL_KEYDOWN;
-        if (pressed && ui::TextInput::current()) {
-          SDL_Keycode key = e.key.keysym.sym;
-          if (key == SDLK_BACKSPACE) {
-            ui::TextInput::injectBackspace();  // repeats while held
-            break;
-          }
-          if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-            if (!e.key.repeat) ui::TextInput::injectReturn();
-            break;
-          }
-        }
-        if (pressed && e.key.repeat) break;
-        SDL_Scancode code = e.key.keysym.scancode;
-        if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
-          handleKey(EventKeyboard::KeyCode::KEY_BACK, pressed);
-        }
-        break;
-      }
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            syncFrameSize();
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimised_) {
-              minimised_ = true;
-              cancelAllTouches();
-              mouseDown_ = false;
-              if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
-            }
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-            if (minimised_) {
-              minimised_ = false;
-              if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
-            }
-            syncFrameSize();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (mouseDown_) {
-              mouseDown_ = false;
-              cancelAllTouches();
-            }
-            break;
-          default:
-            break;
-        }
-        break;
-      default:
-        break;
-    }
-  }
+  if (!context_) return;
+  events_.poll(context_->window(), context_->width(), context_->height(), *this);
 }
+
+void GLViewImpl::touchBegan(int id, float x, float y) { handleTouchBegin(id, x, y); }
+
+void GLViewImpl::touchMoved(int id, float x, float y) { handleTouchMove(id, x, y); }
+
+void GLViewImpl::touchEnded(int id, float x, float y) { handleTouchEnd(id, x, y); }
+
+void GLViewImpl::touchesCancelled() { cancelAllTouches(); }
+
+void GLViewImpl::backKey(bool pressed) { handleKey(EventKeyboard::KeyCode::KEY_BACK, pressed); }
+
+void GLViewImpl::enteredBackground() {
+  if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void GLViewImpl::enteredForeground() {
+  if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void GLViewImpl::resized() { syncFrameSize(); }
+
+void GLViewImpl::closeRequested() { shouldClose_ = true; }
 
 void GLViewImpl::swapBuffers() {
   if (context_) context_->present();

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Quad.h"
+#include "engine/scene/Quad.h"
 
 namespace engine::gl {
 

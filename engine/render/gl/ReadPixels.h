@@ -1,7 +1,7 @@
 #pragma once
 // Reads the bound framebuffer back into a Bitmap (top row first).
 
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 
 namespace engine::gl {
 

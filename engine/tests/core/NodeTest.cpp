@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NullRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "engine/platform/Image.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
@@ -22,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/NullRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessDriver.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 #include "engine/render/gl/GL.h"
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/GLTexture.h"

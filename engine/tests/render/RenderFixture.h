@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/GLRenderer.h"

@@ -13,10 +13,9 @@
 #include <fstream>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Bitmap.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Label.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -24,6 +23,7 @@
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/spine/SkeletonLoader.h"
 #include "engine/spine/SkeletonNode.h"

@@ -1,4 +1,4 @@
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

@@ -1,6 +1,6 @@
-#include "engine/ui/TextInput.h"
+#include "engine/platform/TextInput.h"
 
-namespace engine::ui {
+namespace engine {
 
 namespace {
 
@@ -42,4 +42,4 @@ void TextInput::injectReturn() {
 
 void TextInput::setActivationHook(std::function<void(bool)> hook_) { hook() = std::move(hook_); }
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-namespace engine::ui {
+namespace engine {
 
 class TextInputReceiver {
  public:
@@ -41,4 +41,4 @@ class TextInput {
   static void setActivationHook(std::function<void(bool active)> hook);
 };
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -24,7 +24,7 @@
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
-#include "engine/render/Quad.h"
+#include "engine/scene/Quad.h"
 
 namespace engine {
 
