@@ -1,14 +1,18 @@
 #include "home/Main.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
+#include "home/Scenario.h"
 
 Main* Main::create(bool lifeWindowFlg) {
   auto* scene = new Main();
@@ -57,7 +61,32 @@ void Main::onEnter() {
     addChild(cover, 1, kCoverTag);
   }
 
-  if (store->getTutorialEndFlg()) {
+  if (store->getTutorialState() == 0) {
+    // The opening story; its end (or a skip) leads on to the tutorial.
+    const std::string pattern = "_story_00_%s.plist";
+    std::string path = pattern;
+    Utils::strReplace(path, "%s", TranslateManager::getInstance()->getLocale());
+    auto* story = new Scenario();
+    if (story->init()) {
+      story->autorelease();
+      story->loadFile("story/" + path);
+      store->setShowStoryFile(pattern);
+      addChild(story, kStoryTag, kStoryTag);
+      store->incTutorialState();
+      engine::WeakRef<Main> self(this);
+      story->setCallBack([self] {
+        if (Main* home = self.get())
+          home->runAction(
+              engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([self] {
+                                         if (Main* again = self.get()) again->tutorial();
+                                       })));
+      });
+      story->start();
+      removeAllBtn();
+    } else {
+      delete story;
+    }
+  } else if (store->getTutorialEndFlg()) {
     engine::EventDispatcher* events = director->getEventDispatcher();
     videoReloadListener = events->addCustomEventListener(
         "video_reload", [](engine::EventCustom*) { engine::log("home: a rewarded video is ready"); });
@@ -65,6 +94,12 @@ void Main::onEnter() {
         "interstitial_reload", [](engine::EventCustom*) { engine::log("home: a full-screen ad is ready"); });
   }
 }
+
+void Main::removeAllBtn() {
+  for (int tag : {8359, 4329, 4330, 4331, 4325, 4321, 4327}) removeChildByTag(tag);
+}
+
+void Main::tutorial() {}
 
 void Main::onExit() {
   engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();

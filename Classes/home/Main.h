@@ -4,8 +4,10 @@
 // Every screen that returns home builds a new one with `create`. On entry it
 // charges the life of a stage that was left unfinished (a set game-end
 // stamp), then builds the background of the player's area and its cover.
-// Once the tutorial is finished it listens for the Java bridge's
-// "video_reload" and "interstitial_reload" while it is on the stage.
+// At the very first start (tutorial state 0) it plays the opening story
+// (episode 0) over the scene. Once the tutorial is finished it listens for
+// the Java bridge's "video_reload" and "interstitial_reload" while it is on
+// the stage.
 
 #include "engine/scene/Scene.h"
 
@@ -27,9 +29,16 @@ class Main : public engine::Scene {
 
   bool getLifeWindowFlg() const { return lifeWindowFlg; }
 
+  // Removes the status header and the footer and header buttons that are
+  // present, by tag.
+  void removeAllBtn();
+  // The tutorial's next step, run 1 s after the opening story ends.
+  void tutorial();
+
   static constexpr const char* kName = "Main";
   static constexpr int kBackgroundTag = 0;
   static constexpr int kCoverTag = 1;
+  static constexpr int kStoryTag = 8370;
 
  private:
   bool lifeWindowFlg = false;

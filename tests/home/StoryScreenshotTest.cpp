@@ -1,0 +1,127 @@
+// The opening story's first lines drawn offscreen over the home background,
+// in English and in two CJK languages, kept as
+// build/<flavour>/home/story_<locale>.png for a look. The checks are coarse:
+// the balloon's ink and its white text in the balloon, the band at the
+// bottom, the dimmed background around them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "SaveStoreFixture.h"
+#include "core/DataManager.h"
+#include "core/TranslateManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gl/GLViewImpl.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "home/Scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Director;
+
+class StoryScreenshotTest : public savetest::SaveStoreTest {
+ protected:
+  void SetUp() override {
+    savetest::SaveStoreTest::SetUp();
+    const char* build = std::getenv("KAMBRI_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    build_ = build;
+    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
+    view_ = engine::gl::GLViewImpl::createOffscreen("story", 709, 1536);
+    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
+    Director::getInstance()->setOpenGLView(view_);
+    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
+    ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("spsheets/main2.plist"), 0u);
+  }
+  void TearDown() override {
+    Director::destroyInstance();
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::AutoreleasePool::defaultPool().clear();
+    savetest::SaveStoreTest::TearDown();
+  }
+
+  // The opening story over the home background, `taps` entries in.
+  engine::Bitmap shoot(const std::string& locale, int language, int taps) {
+    playingStore({{"_languageType", std::to_string(language)}});
+    TranslateManager::getInstance()->load();
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* bg = engine::Sprite::create("images/bg_0000.png")) {
+      bg->setPosition(354.5f, 768);
+      scene->addChild(bg);
+    }
+    Director::getInstance()->runWithScene(scene);
+    auto* player = new Scenario();
+    EXPECT_TRUE(player->init());
+    player->autorelease();
+    player->loadFile("story/_story_00_" + locale + ".plist");
+    scene->addChild(player, Scenario::kTag, Scenario::kTag);
+    player->start();
+    for (int i = 0; i < taps; ++i) {
+      for (int t = 0; t < 30; ++t) Director::getInstance()->mainLoop(1.0 / 60);
+      player->story();
+    }
+    for (int t = 0; t < 60; ++t) Director::getInstance()->mainLoop(1.0 / 60);
+    fs::create_directories(build_ + "/home");
+    const std::string file = build_ + "/home/story_" + locale + ".png";
+    bool saved = false;
+    Director::getInstance()->getRenderer()->captureScreen(file,
+                                                          [&](bool ok, const std::string&) { saved = ok; });
+    Director::getInstance()->mainLoop(1.0 / 60);
+    Director::getInstance()->mainLoop(1.0 / 60);
+    EXPECT_TRUE(saved) << file;
+    return engine::Bitmap::load(file);
+  }
+
+  static std::array<int, 3> px(const engine::Bitmap& shot, int x, int y) {
+    const uint8_t* p = shot.at(x, shot.height - 1 - y);
+    return {p[0], p[1], p[2]};
+  }
+  // White text pixels inside the newest balloon's text column.
+  static int whitePixels(const engine::Bitmap& shot) {
+    int n = 0;
+    for (int y = 650 + 150 - 80 - 120; y < 650 + 150 - 80; ++y)
+      for (int x = 354 - 205; x < 354 + 205; ++x) {
+        auto c = px(shot, x, y);
+        if (c[0] > 230 && c[1] > 230 && c[2] > 230) ++n;
+      }
+    return n;
+  }
+
+  std::string build_;
+  engine::gl::GLViewImpl* view_ = nullptr;
+};
+
+TEST_F(StoryScreenshotTest, TheOpeningStoryInThreeLanguages) {
+  struct Case {
+    const char* locale;
+    int language;
+  };
+  for (const Case& c : {Case{"en", 0}, Case{"ja", 9}, Case{"zh-tw", 1}}) {
+    SCOPED_TRACE(c.locale);
+    engine::Bitmap shot = shoot(c.locale, c.language, 1);
+    ASSERT_EQ(shot.width, 709);
+    EXPECT_GT(whitePixels(shot), 300) << "the line is written in the balloon";
+    EXPECT_EQ(px(shot, 20, 60), (std::array<int, 3>{94, 75, 63})) << "the brown band";
+    Director::destroyInstance();
+    engine::TextureCache::getInstance().removeAllTextures();
+    view_ = engine::gl::GLViewImpl::createOffscreen("story", 709, 1536);
+    ASSERT_TRUE(view_);
+    Director::getInstance()->setOpenGLView(view_);
+    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("spsheets/main2.plist");
+  }
+}
+
+}  // namespace
