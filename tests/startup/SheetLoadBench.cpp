@@ -19,8 +19,8 @@
 
 #include "core/InitLoading.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Bitmap.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/TextureCache.h"
 
 namespace {

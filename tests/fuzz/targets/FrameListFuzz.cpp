@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
-#include "engine/render/Bitmap.h"
+#include "engine/platform/Bitmap.h"
 #include "engine/render/FrameList.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
