@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/NullRenderer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::quietLog();
