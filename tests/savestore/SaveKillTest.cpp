@@ -206,7 +206,7 @@ TEST_F(SaveKill, AFirstStartKilledBeforeAnyOfItsFileChangesStartsAgainFromANewSa
     wipe();
     ASSERT_TRUE(runChild({"first-start", dir(), std::to_string(k)}).killed);
     nextStartFindsANewSave();
-    if (HasFatalFailure() || HasFailure()) return;
+    if (HasFailure()) return;
   }
 }
 
