@@ -62,6 +62,16 @@ TEST_F(OpeningStoryTest, TheTextRisesEvenlyThroughItsViewForTwentySeconds) {
   }
 }
 
+TEST_F(OpeningStoryTest, ThePlayerMayDragTheTextBack) {
+  ASSERT_NE(toOpening({{"_tutorialState", "0"}}), nullptr);
+  auto* view = dynamic_cast<engine::ui::ScrollView*>(driver_->findByName(Opening::kTextViewName));
+  ASSERT_NE(view, nullptr);
+  driver_->advance(10);
+  const float risen = view->getInnerContainerPosition().y;
+  driver_->drag(engine::Vec2(354.5f, 900), engine::Vec2(354.5f, 600), 10);
+  EXPECT_LT(view->getInnerContainerPosition().y, risen - 100) << "dragged down, the text goes back";
+}
+
 TEST_F(OpeningStoryTest, TheBackKeyDoesNothingOnTheOpening) {
   Opening* opening = toOpening({{"_tutorialState", "0"}});
   ASSERT_NE(opening, nullptr);

@@ -24,6 +24,7 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "home/Scenario.h"
+#include "home/StoryList.h"
 
 namespace {
 
@@ -52,16 +53,33 @@ class StoryScreenshotTest : public savetest::SaveStoreTest {
     savetest::SaveStoreTest::TearDown();
   }
 
-  // The opening story over the home background, `taps` entries in.
-  engine::Bitmap shoot(const std::string& locale, int language, int taps) {
-    playingStore({{"_languageType", std::to_string(language)}});
-    TranslateManager::getInstance()->load();
+  engine::Scene* homeBackground() {
     engine::Scene* scene = engine::Scene::create();
     if (auto* bg = engine::Sprite::create("images/bg_0000.png")) {
       bg->setPosition(354.5f, 768);
       scene->addChild(bg);
     }
     Director::getInstance()->runWithScene(scene);
+    return scene;
+  }
+
+  engine::Bitmap capture(const std::string& name) {
+    fs::create_directories(build_ + "/home");
+    const std::string file = build_ + "/home/" + name + ".png";
+    bool saved = false;
+    Director::getInstance()->getRenderer()->captureScreen(file,
+                                                          [&](bool ok, const std::string&) { saved = ok; });
+    Director::getInstance()->mainLoop(1.0 / 60);
+    Director::getInstance()->mainLoop(1.0 / 60);
+    EXPECT_TRUE(saved) << file;
+    return engine::Bitmap::load(file);
+  }
+
+  // The opening story over the home background, `taps` entries in.
+  engine::Bitmap shoot(const std::string& locale, int language, int taps) {
+    playingStore({{"_languageType", std::to_string(language)}});
+    TranslateManager::getInstance()->load();
+    engine::Scene* scene = homeBackground();
     auto* player = new Scenario();
     EXPECT_TRUE(player->init());
     player->autorelease();
@@ -73,15 +91,7 @@ class StoryScreenshotTest : public savetest::SaveStoreTest {
       player->story();
     }
     for (int t = 0; t < 60; ++t) Director::getInstance()->mainLoop(1.0 / 60);
-    fs::create_directories(build_ + "/home");
-    const std::string file = build_ + "/home/story_" + locale + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    Director::getInstance()->mainLoop(1.0 / 60);
-    Director::getInstance()->mainLoop(1.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
+    return capture("story_" + locale);
   }
 
   static std::array<int, 3> px(const engine::Bitmap& shot, int x, int y) {
@@ -122,6 +132,28 @@ TEST_F(StoryScreenshotTest, TheOpeningStoryInThreeLanguages) {
     view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("spsheets/main2.plist");
   }
+}
+
+// Four episodes seen, the fifth to open for stars, the rest locked.
+TEST_F(StoryScreenshotTest, TheStoryList) {
+  savetest::Rows rows = {{"_languageType", "9"}, {"_star", "7"}};
+  for (int i = 0; i < 4; ++i) {
+    rows.push_back({"_showStoryFiles_" + std::to_string(i), "1"});
+    rows.push_back({"_showStoryFilesDate_" + std::to_string(i), std::to_string(now_ - 86400 * (4 - i))});
+  }
+  playingStore(rows);
+  TranslateManager::getInstance()->load();
+  ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("spsheets/main3.plist"), 0u);
+  engine::Scene* scene = homeBackground();
+  StoryList* list = StoryList::create();
+  scene->addChild(list, StoryList::kTag, StoryList::kTag);
+  list->setName(StoryList::kName);
+  list->createLayer();
+  for (int t = 0; t < 60; ++t) Director::getInstance()->mainLoop(1.0 / 60);
+  engine::Bitmap shot = capture("story_list");
+  ASSERT_EQ(shot.width, 709);
+  auto frame = px(shot, 354, 768 - 100 - 330);
+  EXPECT_GT(frame[0] + frame[1] + frame[2], 300) << "the window's frame is drawn";
 }
 
 }  // namespace

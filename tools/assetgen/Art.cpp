@@ -1432,6 +1432,21 @@ void card(Ctx& c) {
   }
 }
 
+// An ink stamp the game writes a date on: a faint wash inside a double border.
+void datestamp(Ctx& c) {
+  Rgb col = c.color("color", rgb(232, 90, 74));
+  roundRect(c.cr, 3, 3, c.w - 6, c.h - 6, c.h * 0.3);
+  setColor(c.cr, col, 0.14);
+  cairo_fill_preserve(c.cr);
+  setColor(c.cr, col, 0.8);
+  cairo_set_line_width(c.cr, 3);
+  cairo_stroke(c.cr);
+  roundRect(c.cr, 9, 9, c.w - 18, c.h - 18, c.h * 0.22);
+  setColor(c.cr, col, 0.5);
+  cairo_set_line_width(c.cr, 1.5);
+  cairo_stroke(c.cr);
+}
+
 void stampmark(Ctx& c) {
   circle(c.cr, c.w / 2, c.h / 2, c.w * 0.44);
   setColor(c.cr, rgb(232, 90, 74), 0.85);
@@ -2164,6 +2179,7 @@ const std::map<std::string, Routine>& routines() {
       {"cloudbutton", cloudbutton},
       {"card", card},
       {"stampmark", stampmark},
+      {"datestamp", datestamp},
       {"stand", stand},
       {"present", present},
       {"settingicon", settingicon},
