@@ -684,11 +684,15 @@ void BlockBase::afterUseItem3() {
 // ============================================================================
 
 void BlockBase::addMoveAction(int cell) {
+  model()->changeGrid(blockStruct.grid, cell, isEnemy());
+  queueMove(cell);
+}
+
+void BlockBase::queueMove(int cell) {
   BlocksManager* board = model();
   const bool rival = isEnemy();
   moveActionCount += 1;
   const int warpExit = FrameManager::getInstance()->getWarp(blockStruct.grid);
-  board->changeGrid(blockStruct.grid, cell, rival);
   blockStruct.grid = cell;
   setTag(getBaseTag() + cell);
   moveActions.insert(moveActions.end(), pendingDelays.begin(), pendingDelays.end());

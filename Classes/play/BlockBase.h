@@ -123,6 +123,9 @@ class BlockBase : public engine::Sprite {
   // ---- Falls and warps --------------------------------------------------------
   // Queues one fall step into `cell` and moves the piece there in the model.
   void addMoveAction(int cell);
+  // The same fall step for a model that has already moved the piece (a
+  // planned fall series).
+  void queueMove(int cell);
   void addDelay(float seconds);
   void setSpawnDelay(float seconds);
   int getMoveActionCount() const { return moveActionCount; }
