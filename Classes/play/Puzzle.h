@@ -1,0 +1,240 @@
+#pragma once
+// Puzzle: the play scene, one stage of the duel between the player's 9 x 9
+// board and the rival's small board.
+//
+// Entering the stage builds everything at once: the board model reset and
+// loaded with the stage's level, both boards of pieces, the board's
+// background and frame, the header with moves, goals, gauges and item
+// buttons, the two characters, and a bare modal (tag 8356) that blocks
+// touches and the rival while the start sequence runs:
+//
+//   after entry  step
+//   0            boards and HUD built, start blocker up, game-end stamp set
+//   1.0 s        startAnimation: music off, start jingle, mission panel and
+//                versus screen on a layer inside the blocker
+//   4.5 s        start of play: rival timer 3.0 s, rivalReady, first hint;
+//                or, with boosters chosen, the booster drop (10 s lock and
+//                the filter until 6.8 s)
+//   4.5-4.8 s    the blocker fades out
+//   5.1 s        tutorial help chain (tutorial state 2), the stage's help
+//                page, the play music; the blocker goes
+//
+// Touches: the scene's own listener lies under everything (scene-graph
+// order); it drops the settings panel and turns each touch into the custom
+// events "touchBegan" and "touchMove" (the point in scene coordinates) for
+// the cell buttons. Modal windows and the touch lock (tag 8374) swallow
+// touches above it.
+//
+// Back key: nothing while the touch lock is up; otherwise it closes the
+// first of the windows "helpwindow", "continue", "modal_layer", "item_shop"
+// that is neither opening nor closing (neither it nor its window layer runs
+// an action), or, with none closed and the tutorial finished, opens the
+// quit window. The start blocker is never closed by it: the start sequence
+// builds inside it and removes it itself.
+//
+// Node tags are the scene's z-orders unless noted; the constants below name
+// the ones other code looks up. Engine thread only.
+
+#include <map>
+#include <string>
+
+#include "board/BlockStruct.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Vec2.h"
+#include "engine/scene/Scene.h"
+#include "ui/ItemButtonHost.h"
+
+class Modal;
+
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
+class Puzzle : public engine::Scene, public ItemButtonHost {
+ public:
+  // ---- Node tags ---------------------------------------------------------------
+  static constexpr int kTagBackground = 0;
+  static constexpr int kTagCellSquare = 5;  // + cell
+  static constexpr int kTagFrameShadow = 206;
+  static constexpr int kTagCellPicture = 207;  // + cell
+  static constexpr int kTagCellButton = 610;   // + cell
+  static constexpr int kTagPiece = 811;        // + cell
+  static constexpr int kTagCover = 1415;
+  static constexpr int kTagRivalFrameShadow = 1416;
+  static constexpr int kTagRivalCellSquare = 1417;   // + cell
+  static constexpr int kTagRivalCellPicture = 1618;  // + cell
+  static constexpr int kTagRivalPiece = 1819;        // + cell
+  static constexpr int kTagRivalCover = 2422;
+  static constexpr int kTagFrame = 2423;
+  static constexpr int kTagRivalFrame = 2424;
+  static constexpr int kTagMoonExit = 2425;   // + cell
+  static constexpr int kTagWarp = 2626;       // + source cell
+  static constexpr int kTagRivalWarp = 2827;  // + source cell
+  static constexpr int kTagStopBar = 3028;
+  static constexpr int kTagHeader = 3438;
+  static constexpr int kTagTurnLabel = 3442;
+  static constexpr int kTagGoalIcon0 = 3443;
+  static constexpr int kTagGoalIcon1 = 3444;
+  static constexpr int kTagGoalCount = 3454;   // + goal
+  static constexpr int kTagGoalDone = 3465;    // + goal
+  static constexpr int kTagItemButton = 3476;  // + item
+  static constexpr int kTagGaugeBg = 3487;     // player; rival + 1
+  static constexpr int kTagGaugeBar = 3489;    // player; rival + 1
+  static constexpr int kTagGaugeIcon = 3491;   // player; rival + 1
+  static constexpr int kTagRabit = 3493;
+  static constexpr int kTagEnemy = 3494;
+  static constexpr int kTagRivalHeader = 3495;
+  static constexpr int kTagFilter = 3497;
+  static constexpr int kTagKira = 3498;
+  static constexpr int kZArmedItem = 3499;
+  static constexpr int kTagTimeLabel = 3501;
+  static constexpr int kZRaised = 3503;
+  static constexpr int kTagFilterMarker = 4319;
+  static constexpr int kTagTurnFlash = 8349;
+  static constexpr int kTagSettingButton = 8351;
+  static constexpr int kTagSettingPanel = 8352;
+  static constexpr int kTagTimeUp = 8353;  // and + 1
+  static constexpr int kTagWindow = 8356;
+  static constexpr int kTagStatusHeader = 8359;
+  static constexpr int kTagClearCoinWindow = 8361;
+  static constexpr int kTagLock = 8374;
+
+  static constexpr float kStartDelay = 1.0f;
+  static constexpr const char* kNumberFont = "fonts/logotypejp_mp_b_1.1.ttf";
+
+  // The stage's play scene; `debugLevel` plays the level editor's file of
+  // the stage. A stage below 1 plays the board model's built-in board.
+  static Puzzle* create(int stageNumber, bool debugLevel);
+
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+  // The rival's clock; scheduled only once the tutorial is finished.
+  void update(float dt) override;
+
+  virtual int getCallCount() { return callCount; }
+  virtual void setCallCount(int value) { callCount = value; }
+  virtual int getCallCountE() { return callCountE; }
+  virtual void setCallCountE(int value) { callCountE = value; }
+  virtual int getCurrentTurn() { return currentTurn; }
+  virtual void setCurrentTurn(int turns) { currentTurn = turns; }
+
+  // ---- Set-up and start ---------------------------------------------------------
+  // Replaces the touch lock by a fresh one of `seconds`.
+  void lock(float seconds);
+  void deployBlocks();
+  void deployEBlocks();
+  void startAnimation();
+  // The boosters (and, after a continue, the continue pieces) drop onto the
+  // board under a lock and the filter; then play goes on.
+  void startBoostAnimation(bool afterContinue);
+  void deployBoost();
+  // The current stage's help page, once.
+  void showHelp();
+  // Help page `page` as "helpwindow"; pages 0-2 open the next when closed.
+  void showHelpWindow(int page);
+  float getWaitTime() const { return 3.0f; }
+  engine::Vec2 gp(int index) const;
+
+  // ---- Board and HUD drawing -----------------------------------------------------
+  void showBg();
+  void showBlockBg();
+  void showBlockBgFrame(BlockStruct cell, bool rival);
+  void showMoonExit(int grid, bool rival);
+  void showStopBar(int grid, bool rival);
+  void openCloseStopBar(bool open, bool rival);
+  void showWarp();
+  void showItemBtn(int item) override;
+  void showHeader();
+  void showCurrentTurn(bool animate);
+  // The goal icons (replacing the earlier ones), then the counts.
+  void showConditions();
+  void showSettingBtn();
+  void showRabit();
+  void showEnemy();
+  void showTime();
+  void showFilter();
+
+  // ---- Goals and the duel gauges ---------------------------------------------------
+  // The player's remaining counts, the clear when every goal is met, then
+  // the gauges.
+  void showConditionNums();
+  void showHp();
+
+  // ---- Item arming -----------------------------------------------------------------
+  void showUseItemKira(int item);
+  void showItemNotFoundWindow(int item);
+  void cancelUseItem();
+  void deleteFilter();
+
+  // ---- Steps that other parts of the play scene carry out --------------------------
+  // The best move shown on the player's board (or a reshuffle).
+  virtual void hint();
+  virtual void showQuitWindow();
+  virtual void showSetting();
+  virtual void incAndShowClearAddCoin();
+
+  // ---- State, for the rest of the scene and for tests ------------------------------
+  int getStageNumber() const { return stageNumber; }
+  bool isDebugLevel() const { return debugLevel; }
+  float getRivalWaitTime() const { return rivalWaitTime; }
+  void setRivalWaitTime(float seconds) { rivalWaitTime = seconds; }
+  bool isRivalReady() const { return rivalReady; }
+  int getContinueCount() const { return continueCount; }
+  void setContinueCount(int value) { continueCount = value; }
+  int getGoalCount(int goal, bool rival) const;
+  void setGoalCount(int goal, bool rival, int value);
+  // The start blocker while it is up.
+  Modal* getStartModal() const { return startModal.get(); }
+
+ protected:
+  // What create stores after the initialiser (for scenes built on this one).
+  void setStage(int stage, bool debug) {
+    stageNumber = stage;
+    debugLevel = debug;
+  }
+
+ private:
+  void registerListeners();
+  void onBackKey();
+  void startOfPlay();
+  void startHelpStep();
+  void onItemTapped(int item);
+  // One frame tile and its shadow at `grid` of the board.
+  void addFrameTile(const std::string& tile, int grid, bool rival, bool flipX, bool flipY);
+  engine::Vec2 cellPosition(int grid, bool rival);
+  // The invisible button of a player cell.
+  void addCellButton(int grid);
+  // The player's piece on `grid` turns into the special `kind`.
+  void changePieceToBoost(int grid, int kind);
+
+  int stageNumber = 0;
+  bool debugLevel = false;
+  int currentTurn = 0;
+  int callCount = 0;
+  int callCountE = 0;
+  float rivalWaitTime = 10.0f;
+  bool rivalReady = false;
+  int cmb = 1;
+  int cmbMax = 1;
+  int cmbE = 1;
+  int loseSoundId = -1;
+  int continueCount = 0;
+  std::map<int, int> goalCount;
+  std::map<int, int> goalCountE;
+  bool settled = false;
+  bool settledE = false;
+  std::map<int, bool> busy;
+  std::map<int, bool> busyE;
+  std::map<int, float> spawnDelay;
+  std::map<int, float> spawnDelayE;
+  // The stage-clear windows' counters.
+  int clearCoin = 0;
+  int pigCoinShown = 0;
+  int clearCoinShown = 0;
+  int stampCoinLeft = 0;
+  bool areaOpenFlag = false;
+
+  engine::WeakRef<Modal> startModal;
+};

@@ -1,0 +1,132 @@
+// The play scene drawn offscreen and kept as
+// build/<flavour>/playscene/<moment>.png for a look: the start animation,
+// the stage when play begins, and a stage under way. The checks are coarse:
+// the board's cells and the header put their colours where they belong.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "SaveStoreFixture.h"
+#include "board/BlocksManager.h"
+#include "board/FrameManager.h"
+#include "core/TranslateManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gl/GLViewImpl.h"
+#include "engine/scene/Director.h"
+#include "play/Puzzle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Director;
+
+class PuzzleScreenshotTest : public savetest::SaveStoreTest {
+ protected:
+  void SetUp() override {
+    savetest::SaveStoreTest::SetUp();
+    const char* build = std::getenv("KAMBRI_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    build_ = build;
+    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
+    playingStore({{"_itemNum_0", "3"},
+                  {"_itemNum_1", "0"},
+                  {"_itemNum_2", "120"},
+                  {"_clearLevel", "40"},
+                  {"_helpFlg_8", "1"}});
+    TranslateManager::getInstance()->load();
+    BlocksManager::destroyInstance();
+    FrameManager::destroyInstance();
+    engine::Random::seed(7);
+    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>(0.05f));
+    view_ = engine::gl::GLViewImpl::createOffscreen("playscene", 709, 1536);
+    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
+    Director::getInstance()->setOpenGLView(view_);
+    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
+    for (const char* sheet : {"spsheets/main0", "spsheets/main1", "spsheets/main2", "spsheets/main3"})
+      ASSERT_GT(
+          engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist"), 0u);
+  }
+  void TearDown() override {
+    Director::destroyInstance();
+    engine::AudioEngine::setBackend(nullptr);
+    BlocksManager::destroyInstance();
+    FrameManager::destroyInstance();
+    engine::Random::useSystemSource();
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::AutoreleasePool::defaultPool().clear();
+    savetest::SaveStoreTest::TearDown();
+  }
+
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+      Director::getInstance()->mainLoop(1.0 / 60);
+  }
+
+  engine::Bitmap shoot(const std::string& name) {
+    fs::create_directories(build_ + "/playscene");
+    const std::string file = build_ + "/playscene/" + name + ".png";
+    bool saved = false;
+    Director::getInstance()->getRenderer()->captureScreen(file,
+                                                          [&](bool ok, const std::string&) { saved = ok; });
+    Director::getInstance()->mainLoop(1.0 / 60);
+    Director::getInstance()->mainLoop(1.0 / 60);
+    EXPECT_TRUE(saved) << file;
+    return engine::Bitmap::load(file);
+  }
+
+  static std::array<int, 3> px(const engine::Bitmap& shot, float x, float y) {
+    const uint8_t* p = shot.at(static_cast<int>(x), shot.height - 1 - static_cast<int>(y));
+    return {p[0], p[1], p[2]};
+  }
+
+  std::string build_;
+  engine::gl::GLViewImpl* view_ = nullptr;
+};
+
+TEST_F(PuzzleScreenshotTest, StartPlayAndUnderWay) {
+  Puzzle* puzzle = Puzzle::create(2, false);
+  ASSERT_NE(puzzle, nullptr);
+  Director::getInstance()->runWithScene(puzzle);
+
+  run(2.7);
+  engine::Bitmap versus = shoot("start");
+  ASSERT_EQ(versus.width, 709);
+
+  run(3.0);
+  engine::Bitmap play = shoot("play");
+  // An odd cell of the board shows its plain square, undimmed.
+  const BoardPoint odd = BlocksManager::getInstance()->getPosition(41, false);
+  const auto square = px(play, odd.x + 30, odd.y + 30);
+  EXPECT_GT(square[1], 120) << "the board is not dimmed once play begins";
+
+  // Under way: goals partly met on both sides, moves spent, an item armed.
+  puzzle->setGoalCount(0, false, 15);
+  puzzle->setGoalCount(1, false, 6);
+  puzzle->setGoalCount(0, true, 9);
+  puzzle->setCurrentTurn(9);
+  puzzle->showCurrentTurn(false);
+  puzzle->showConditions();
+  puzzle->setRivalWaitTime(1.7f);
+  puzzle->showTime();
+  BlocksManager::getInstance()->setUseItem(0);
+  puzzle->showFilter();
+  puzzle->showUseItemKira(0);
+  run(1.0);
+  engine::Bitmap underway = shoot("underway");
+  const auto dimmedSquare = px(underway, odd.x + 30, odd.y + 30);
+  EXPECT_LT(dimmedSquare[1], square[1]) << "the armed item's filter darkens the scene";
+}
+
+}  // namespace
