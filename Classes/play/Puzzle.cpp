@@ -31,6 +31,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "play/Block.h"
+#include "play/BlockBtn.h"
+#include "play/EBlock.h"
 #include "ui/Header.h"
 #include "ui/Help.h"
 #include "ui/Lock.h"
@@ -225,13 +228,36 @@ void Puzzle::lock(float seconds) {
   if (Lock* guard = Lock::create(seconds)) addChild(guard, kTagLock, kTagLock);
 }
 
-void Puzzle::deployBlocks() {}
+void Puzzle::deployBlocks() {
+  for (const BlockStruct& cell : BlocksManager::getInstance()->getBlocks(false)) {
+    if (cell.color < 0) continue;
+    if (Block* piece = Block::create(cell)) {
+      piece->setPosition(cellPosition(cell.grid, false));
+      addChild(piece, kTagPiece + cell.grid, kTagPiece + cell.grid);
+    }
+  }
+}
 
-void Puzzle::deployEBlocks() {}
+void Puzzle::deployEBlocks() {
+  for (const BlockStruct& cell : BlocksManager::getInstance()->getBlocks(true)) {
+    if (cell.color < 0) continue;
+    if (EBlock* piece = EBlock::create(cell)) {
+      piece->setPosition(cellPosition(cell.grid, true));
+      addChild(piece, kTagRivalPiece + cell.grid, kTagRivalPiece + cell.grid);
+    }
+  }
+}
 
-void Puzzle::addCellButton(int) {}
+void Puzzle::addCellButton(int grid) {
+  if (BlockBtn* button = BlockBtn::create(grid)) {
+    button->setPosition(cellPosition(grid, false));
+    addChild(button, kTagCellButton + grid, kTagCellButton + grid);
+  }
+}
 
-void Puzzle::changePieceToBoost(int, int) {}
+void Puzzle::changePieceToBoost(int grid, int kind) {
+  if (auto* piece = getChildByTag<BlockBase*>(kTagPiece + grid)) piece->changeColorBoost(kind);
+}
 
 Vec2 Puzzle::gp(int index) const { return TranslateManager::getInstance()->getPosition(index); }
 
@@ -1122,7 +1148,38 @@ void Puzzle::showHp() {
 // Steps carried out by the rest of the play scene
 // ============================================================================
 
+void Puzzle::blockActionStart(int cell, bool rival) { (rival ? busyE : busy)[cell] = true; }
+
+void Puzzle::blockActionEnd(int cell, bool rival) {
+  std::map<int, bool>& cells = rival ? busyE : busy;
+  cells[cell] = false;
+  for (int g = 0; g < FrameManager::kCells; ++g) {
+    auto found = cells.find(g);
+    if (found != cells.end() && found->second) return;
+  }
+  const std::string key = rival ? "downBlocks_1" : "downBlocks_0";
+  if (isScheduled(key)) return;
+  scheduleOnce([this, rival, cell](float) { downBlocks(rival ? kTagEBlock : kTagBlock, cell); },
+               0.2f * BlocksManager::getInstance()->getSpeedMag(), key);
+}
+
+bool Puzzle::isBusy(int cell, bool rival) const {
+  const std::map<int, bool>& cells = rival ? busyE : busy;
+  auto found = cells.find(cell);
+  return found != cells.end() && found->second;
+}
+
+void Puzzle::removeBlocks(int, int, kTag) {}
+
+void Puzzle::downBlocks(kTag, int) {}
+
 void Puzzle::hint() {}
+
+void Puzzle::useItem0(int, kTag) {}
+
+void Puzzle::useItem1(int, kTag) {}
+
+void Puzzle::useItem2(int, kTag) {}
 
 void Puzzle::showQuitWindow() {}
 

@@ -42,7 +42,7 @@
 #include "engine/base/Ref.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Scene.h"
-#include "ui/ItemButtonHost.h"
+#include "play/PuzzleHost.h"
 
 class Modal;
 
@@ -51,7 +51,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class Puzzle : public engine::Scene, public ItemButtonHost {
+class Puzzle : public engine::Scene, public PuzzleHost {
  public:
   // ---- Node tags ---------------------------------------------------------------
   static constexpr int kTagBackground = 0;
@@ -59,12 +59,12 @@ class Puzzle : public engine::Scene, public ItemButtonHost {
   static constexpr int kTagFrameShadow = 206;
   static constexpr int kTagCellPicture = 207;  // + cell
   static constexpr int kTagCellButton = 610;   // + cell
-  static constexpr int kTagPiece = 811;        // + cell
+  static constexpr int kTagPiece = kTagBlock;  // + cell
   static constexpr int kTagCover = 1415;
   static constexpr int kTagRivalFrameShadow = 1416;
   static constexpr int kTagRivalCellSquare = 1417;   // + cell
   static constexpr int kTagRivalCellPicture = 1618;  // + cell
-  static constexpr int kTagRivalPiece = 1819;        // + cell
+  static constexpr int kTagRivalPiece = kTagEBlock;  // + cell
   static constexpr int kTagRivalCover = 2422;
   static constexpr int kTagFrame = 2423;
   static constexpr int kTagRivalFrame = 2424;
@@ -117,12 +117,11 @@ class Puzzle : public engine::Scene, public ItemButtonHost {
   virtual void setCallCount(int value) { callCount = value; }
   virtual int getCallCountE() { return callCountE; }
   virtual void setCallCountE(int value) { callCountE = value; }
-  virtual int getCurrentTurn() { return currentTurn; }
-  virtual void setCurrentTurn(int turns) { currentTurn = turns; }
+  int getCurrentTurn() override { return currentTurn; }
+  void setCurrentTurn(int turns) override { currentTurn = turns; }
 
   // ---- Set-up and start ---------------------------------------------------------
-  // Replaces the touch lock by a fresh one of `seconds`.
-  void lock(float seconds);
+  void lock(float seconds) override;
   void deployBlocks();
   void deployEBlocks();
   void startAnimation();
@@ -147,14 +146,14 @@ class Puzzle : public engine::Scene, public ItemButtonHost {
   void showWarp();
   void showItemBtn(int item) override;
   void showHeader();
-  void showCurrentTurn(bool animate);
+  void showCurrentTurn(bool animate) override;
   // The goal icons (replacing the earlier ones), then the counts.
   void showConditions();
   void showSettingBtn();
   void showRabit();
   void showEnemy();
   void showTime();
-  void showFilter();
+  void showFilter() override;
 
   // ---- Goals and the duel gauges ---------------------------------------------------
   // The player's remaining counts, the clear when every goal is met, then
@@ -165,15 +164,28 @@ class Puzzle : public engine::Scene, public ItemButtonHost {
   // ---- Item arming -----------------------------------------------------------------
   void showUseItemKira(int item);
   void showItemNotFoundWindow(int item);
-  void cancelUseItem();
-  void deleteFilter();
+  void cancelUseItem() override;
+  void deleteFilter() override;
+
+  // ---- Board events ----------------------------------------------------------------
+  void blockActionStart(int cell, bool rival) override;
+  // When the board has no busy cell left, its next fall pass follows 0.2 s
+  // later (key "downBlocks_0" or "downBlocks_1").
+  void blockActionEnd(int cell, bool rival) override;
+  bool isBusy(int cell, bool rival) const;
 
   // ---- Steps that other parts of the play scene carry out --------------------------
+  void removeBlocks(int a, int b, kTag board) override;
+  // One fall and refill pass of a board.
+  virtual void downBlocks(kTag board, int grid);
   // The best move shown on the player's board (or a reshuffle).
   virtual void hint();
+  void useItem0(int cell, kTag board) override;
+  void useItem1(int cell, kTag board) override;
+  void useItem2(int cell, kTag board) override;
   virtual void showQuitWindow();
   virtual void showSetting();
-  virtual void incAndShowClearAddCoin();
+  void incAndShowClearAddCoin() override;
 
   // ---- State, for the rest of the scene and for tests ------------------------------
   int getStageNumber() const { return stageNumber; }

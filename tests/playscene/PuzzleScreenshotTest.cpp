@@ -17,13 +17,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Bitmap.h"
 #include "engine/platform/Random.h"
-#include "engine/render/Bitmap.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 #include "play/Puzzle.h"
 
 namespace {
