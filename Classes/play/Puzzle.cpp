@@ -606,12 +606,13 @@ void Puzzle::showBlockBg() {
 void Puzzle::addFrameTile(const std::string& tile, int grid, bool rival, bool flipX, bool flipY) {
   const Vec2 at = cellPosition(grid, rival);
   const float scale = rival ? 0.35f : 1.0f;
-  const std::string base = "images/puzzle_bg_waku_" + tile;
-  const std::pair<std::string, int> layers[] = {
-      {base + ".png", rival ? kTagRivalFrame : kTagFrame},
-      {base + "_u.png", rival ? kTagRivalFrameShadow : kTagFrameShadow}};
-  for (const auto& [file, tag] : layers) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
+  char file[64], shadow[64];
+  std::snprintf(file, sizeof file, "images/puzzle_bg_waku_%s.png", tile.c_str());
+  std::snprintf(shadow, sizeof shadow, "images/puzzle_bg_waku_%s_u.png", tile.c_str());
+  const std::pair<const char*, int> layers[] = {{file, rival ? kTagRivalFrame : kTagFrame},
+                                                {shadow, rival ? kTagRivalFrameShadow : kTagFrameShadow}};
+  for (const auto& [picture, tag] : layers) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
     if (!sprite) continue;
     sprite->setPosition(at);
     sprite->setScale(scale);
