@@ -3,16 +3,23 @@
 #include <cstdio>
 #include <string>
 
+#include "board/BlocksManager.h"
+#include "board/FrameManager.h"
+#include "core/AudioManager.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
+#include "engine/ui/Button.h"
 #include "home/Scenario.h"
+#include "play/Loading.h"
+#include "ui/Header.h"
 
 Main* Main::create(bool lifeWindowFlg) {
   auto* scene = new Main();
@@ -61,6 +68,8 @@ void Main::onEnter() {
     addChild(cover, 1, kCoverTag);
   }
 
+  showPlayButton(centre, origin);
+
   if (store->getTutorialState() == 0) {
     // The opening story; its end (or a skip) leads on to the tutorial.
     const std::string pattern = "_story_00_%s.plist";
@@ -93,6 +102,75 @@ void Main::onEnter() {
     interstitialReloadListener = events->addCustomEventListener(
         "interstitial_reload", [](engine::EventCustom*) { engine::log("home: a full-screen ad is ready"); });
   }
+}
+
+// Ground buttons stand in depth order with the walking characters.
+static int groundDepth(const engine::Node* node) {
+  return static_cast<int>(6334 - (node->getPositionY() - node->getContentSize().height / 2));
+}
+
+void Main::showPlayButton(const engine::Vec2& centre, const engine::Vec2& origin) {
+  const int cleared = DataManager::getInstance()->getClearLevel();
+  const int shipped = FrameManager::getInstance()->getMaxStageFile();
+  int next = cleared + 1;
+  if (cleared >= shipped) {
+    // Every stage is cleared: the last one is offered again.
+    next = shipped;
+    if (auto* map = engine::Sprite::createWithSpriteFrameName("main_footer_map.png")) {
+      map->setAnchorPoint(engine::Vec2(0.5f, 0));
+      map->setPosition(centre.x - 120, origin.y + 50);
+      addChild(map, groundDepth(map), kFinishedMapTag);
+    }
+  }
+  auto* button =
+      engine::ui::Button::create("main_footer_puzzle.png", "", "", engine::ui::Widget::TextureResType::PLIST);
+  if (!button) return;
+  button->setAnchorPoint(engine::Vec2(0.5f, 0));
+  button->setPosition(centre.x + 30, origin.y + 30);
+  if (engine::Label* number = TranslateManager::getInstance()->getLabel(
+          std::to_string(next), 30, engine::Color3B(255, 250, 240), "fonts/logotypejp_mp_b_1.1.ttf")) {
+    number->setPosition(210, 45);
+    number->setRotation(15);
+    button->addChild(number, kStageLabelTag, kStageLabelTag);
+  }
+  button->addTouchEventListener([this, button, next](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type == engine::ui::Widget::TouchEventType::ENDED) playButtonTouched(button, next);
+  });
+  addChild(button, groundDepth(button), kPlayButtonTag);
+}
+
+void Main::playButtonTouched(engine::ui::Button* button, int stage) {
+  // The only guard against a double tap.
+  button->setEnabled(false);
+  button->runAction(engine::Sequence::create(
+      engine::DelayTime::create(1.0f), engine::CallFunc::create([button] { button->setEnabled(true); })));
+  DataManager* store = DataManager::getInstance();
+  if (store->getTutorialState() == 2) {
+    // The tutorial's first stage: no life check, no pre-stage window.
+    AudioManager::getInstance()->playSE("se/click.mp3", 1, false);
+    BlocksManager::destroyInstance();
+    engine::Director::getInstance()->replaceScene(Loading::create(1));
+    return;
+  }
+  if (!store->getTutorialEndFlg()) return;
+  if (store->getLifeNum() == 0) {
+    auto* header = getChildByTag<Header*>(Header::kTag);
+    if (!header) {
+      header = new Header();
+      if (!header->init()) {
+        delete header;
+        return;
+      }
+      header->autorelease();
+      addChild(header, Header::kTag, Header::kTag);
+    }
+    header->showLifeWindow();
+    return;
+  }
+  // Straight into the stage (every stage starts from a fresh board model).
+  AudioManager::getInstance()->playSE("se/click.mp3", 1, false);
+  BlocksManager::destroyInstance();
+  engine::Director::getInstance()->replaceScene(Loading::create(stage));
 }
 
 void Main::removeAllBtn() {

@@ -9,11 +9,15 @@
 // the Java bridge's "video_reload" and "interstitial_reload" while it is on
 // the stage.
 
+#include "engine/math/Vec2.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 class EventListenerCustom;
+namespace ui {
+class Button;
 }
+}  // namespace engine
 
 class Main : public engine::Scene {
  public:
@@ -39,8 +43,15 @@ class Main : public engine::Scene {
   static constexpr int kBackgroundTag = 0;
   static constexpr int kCoverTag = 1;
   static constexpr int kStoryTag = 8370;
+  static constexpr int kFinishedMapTag = 4320;
+  static constexpr int kPlayButtonTag = 4323;
+  static constexpr int kStageLabelTag = 3435;
 
  private:
+  // The play button for the next stage (the last one once all are cleared).
+  void showPlayButton(const engine::Vec2& centre, const engine::Vec2& origin);
+  void playButtonTouched(engine::ui::Button* button, int stage);
+
   bool lifeWindowFlg = false;
   engine::EventListenerCustom* videoReloadListener = nullptr;
   engine::EventListenerCustom* interstitialReloadListener = nullptr;
