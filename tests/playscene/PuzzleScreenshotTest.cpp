@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,7 +44,11 @@ class PuzzleScreenshotTest : public savetest::SaveStoreTest {
                   {"_itemNum_1", "0"},
                   {"_itemNum_2", "120"},
                   {"_clearLevel", "40"},
-                  {"_helpFlg_8", "1"}});
+                  {"_helpFlg_8", "1"},
+                  {"_helpFlg_11", "1"},
+                  {"_helpFlg_15", "1"},
+                  {"_helpFlg_16", "1"},
+                  {"_helpFlg_17", "1"}});
     TranslateManager::getInstance()->load();
     BlocksManager::destroyInstance();
     FrameManager::destroyInstance();
@@ -127,6 +132,29 @@ TEST_F(PuzzleScreenshotTest, StartPlayAndUnderWay) {
   engine::Bitmap underway = shoot("underway");
   const auto dimmedSquare = px(underway, odd.x + 30, odd.y + 30);
   EXPECT_LT(dimmedSquare[1], square[1]) << "the armed item's filter darkens the scene";
+}
+
+// Boards with holes and warps, once play has begun.
+TEST_F(PuzzleScreenshotTest, BoardsWithTheirFeatures) {
+  for (int stage : {5, 9}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    BlocksManager::destroyInstance();
+    FrameManager::destroyInstance();
+    Director::getInstance()->replaceScene(Puzzle::create(stage, false));
+    run(5.5);
+    char name[32];
+    std::snprintf(name, sizeof name, "board_s%04d", stage);
+    engine::Bitmap shot = shoot(name);
+    ASSERT_EQ(shot.width, 709);
+    // A hole shows the background, not a cell square.
+    BlocksManager* model = BlocksManager::getInstance();
+    for (int g = 0; g < 81; ++g) {
+      if (model->isEnableGrid(g)) continue;
+      const BoardPoint p = model->getPosition(g, false);
+      const auto c = px(shot, p.x, p.y);
+      EXPECT_FALSE(c[0] == 150 && c[1] == 174 && c[2] == 174) << "hole " << g;
+    }
+  }
 }
 
 }  // namespace
