@@ -12,6 +12,11 @@ AudioManager* AudioManager::getInstance() {
   return gInstance;
 }
 
+void AudioManager::destroyInstance() {
+  delete gInstance;
+  gInstance = nullptr;
+}
+
 bool AudioManager::isSwitchOn(const char* key) {
   return engine::UserDefault::getInstance().getIntegerForKey(key, 1) == 1;
 }

@@ -8,8 +8,9 @@
 // music that already plays does not restart it. The engine's audio engine
 // does the playing.
 //
-// One instance, created on first use and kept for the process. Engine
-// thread only; the finish callbacks arrive there too.
+// One instance, created on first use and kept for the process (tests start
+// each case from a fresh one). Engine thread only; the finish callbacks
+// arrive there too.
 
 #include <map>
 #include <string>
@@ -17,6 +18,9 @@
 class AudioManager {
  public:
   static AudioManager* getInstance();
+  // Tests only: the counts wait for finish callbacks of a backend that a
+  // test replaces, and would otherwise silence a later test's sounds.
+  static void destroyInstance();
 
   // Makes `file` the current music and plays it when music is on; the
   // current music is never restarted.

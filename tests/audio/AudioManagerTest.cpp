@@ -23,6 +23,7 @@ class AudioManagerTest : public ::testing::Test {
     engine::FileUtils::getInstance().setWritablePath(dir_);
     audio_ = std::make_shared<engine::HeadlessAudio>(1.0f);
     engine::AudioEngine::setBackend(audio_);
+    AudioManager::destroyInstance();
     setSwitch("keybgm", 1);
     setSwitch("keyse", 1);
   }
@@ -40,8 +41,7 @@ class AudioManagerTest : public ::testing::Test {
     for (const auto& c : audio_->callsOf("start")) out.push_back(c.path + (c.loop ? " loop" : ""));
     return out;
   }
-  // A fresh manager for each test: the singleton keeps its state for the
-  // process, and each test runs in a process of its own.
+  // A fresh manager for each test (SetUp): the singleton keeps its state for the process.
   AudioManager* audio() { return AudioManager::getInstance(); }
 
   std::string dir_;

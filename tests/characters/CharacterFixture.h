@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/platform/FileUtils.h"
@@ -40,6 +41,7 @@ class CharacterStage : public ::testing::Test {
     }
     audio_ = std::make_shared<engine::HeadlessAudio>(1.0f);
     engine::AudioEngine::setBackend(audio_);
+    AudioManager::destroyInstance();  // its counts wait for the old backend's copies
     engine::Random::seed(seed_);
     scene_ = engine::Scene::create();
     driver_->runWithScene(scene_);

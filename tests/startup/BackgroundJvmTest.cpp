@@ -8,6 +8,7 @@
 
 #include "StoreJvmFixture.h"
 #include "core/AppDelegate.h"
+#include "core/AudioManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/scene/Director.h"
@@ -22,6 +23,7 @@ class BackgroundJvmTest : public StoreJvmTest {
   void SetUp() override {
     StoreJvmTest::SetUp();
     engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>());
+    AudioManager::destroyInstance();  // its counts wait for the old backend's copies
   }
   void TearDown() override {
     app_.reset();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SaveStoreFixture.h"
+#include "core/AudioManager.h"
 #include "core/AppDelegate.h"
 #include "core/Splash.h"
 #include "engine/audio/AudioEngine.h"
@@ -41,6 +42,9 @@ class StartupTest : public savetest::SaveStoreTest {
     engine::UserDefault::destroyInstance();
     audio_ = std::make_shared<engine::HeadlessAudio>(0.5f);
     engine::AudioEngine::setBackend(audio_);
+    // The old backend's copies are gone with it, and so must be the counts
+    // and the current music of the manager.
+    AudioManager::destroyInstance();
     engine::setAppServerUrl("http://127.0.0.1:9");
     requests_.clear();
     engine::HttpClient::getInstance().setTransportForTests([this](const engine::HttpRequest& request) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "SaveStoreFixture.h"
+#include "core/AudioManager.h"
 #include "core/TranslateManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
@@ -79,6 +80,9 @@ class UiTest : public savetest::SaveStoreTest {
     driver_.emplace();
     audio_ = std::make_shared<engine::HeadlessAudio>(0.05f);
     engine::AudioEngine::setBackend(audio_);
+    // The old backend's copies are gone with it, and so must be the counts
+    // that wait for their end: a fresh manager.
+    AudioManager::destroyInstance();
     ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("spsheets/main2.plist"), 0u)
         << "the window sheet is generated into the build's Resources";
     scene_ = engine::Scene::create();
