@@ -11,6 +11,10 @@ struct TestEnvironment {
     // Tests never open the sound card; the audio engine falls back to its
     // silent headless backend (a test may still build a device backend).
     setenv("KAMBRI_AUDIO", "headless", 0);
+    // The GL driver's shader cache in the build tree, and few rasteriser
+    // threads (see KambriTesting.cmake).
+    setenv("MESA_SHADER_CACHE_DIR", KAMBRI_TEST_SHADER_CACHE_DIR, 0);
+    setenv("LP_NUM_THREADS", KAMBRI_TEST_RASTER_THREADS, 0);
   }
 } const kTestEnvironment;
 }  // namespace

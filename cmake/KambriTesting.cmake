@@ -1,8 +1,22 @@
 # Test helpers: one GoogleTest executable per area, each test case its own
-# CTest entry so that `ctest -j` runs them side by side.
+# CTest entry so that `ctest -j` runs them side by side. With KAMBRI_TEST_WHOLE
+# set in its environment, CTest also has each executable run whole in
+# shuffled order, labelled `whole` (`KAMBRI_TEST_WHOLE=1 ctest -L whole`):
+# no case may lean on what an earlier one left behind.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 enable_testing()
+
+# The GL driver's shader cache stays in the build tree, and the software
+# rasteriser (two threads per core in every process that draws) is capped:
+# a test process per core would otherwise swamp the machine. Test
+# executables set these themselves (KambriTestEnvironment.cpp); other tests
+# take KAMBRI_TEST_GL_ENVIRONMENT as their ENVIRONMENT.
+set(KAMBRI_TEST_SHADER_CACHE_DIR "${CMAKE_BINARY_DIR}/cache/mesa-shaders")
+set(KAMBRI_TEST_RASTER_THREADS 2)
+set(KAMBRI_TEST_GL_ENVIRONMENT
+  "MESA_SHADER_CACHE_DIR=${KAMBRI_TEST_SHADER_CACHE_DIR}" "LP_NUM_THREADS=${KAMBRI_TEST_RASTER_THREADS}")
+file(MAKE_DIRECTORY "${KAMBRI_TEST_SHADER_CACHE_DIR}")
 
 # kambri_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
 #                 [ENVIRONMENT_MODIFICATION <ctest environment modifications...>])
@@ -16,7 +30,7 @@ function(kambri_add_test)
   target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/KambriTestEnvironment.cpp")
   set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/KambriTestEnvironment.cpp" TARGET_DIRECTORY ${T_NAME}
     PROPERTIES COMPILE_DEFINITIONS
-    "KAMBRI_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";KAMBRI_TEST_BINARY_DIR=\"${CMAKE_BINARY_DIR}\"")
+    "KAMBRI_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";KAMBRI_TEST_BINARY_DIR=\"${CMAKE_BINARY_DIR}\";KAMBRI_TEST_SHADER_CACHE_DIR=\"${KAMBRI_TEST_SHADER_CACHE_DIR}\";KAMBRI_TEST_RASTER_THREADS=\"${KAMBRI_TEST_RASTER_THREADS}\"")
   # For the same reason only the first label is kept.
   set(properties "")
   if(T_LABELS)
@@ -27,6 +41,19 @@ function(kambri_add_test)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     ${properties})
+  # The whole executable, shuffled (see the top of this file); the seed is in its output.
+  set(environment "")
+  if(T_ENVIRONMENT_MODIFICATION)
+    set(environment "ENVIRONMENT_MODIFICATION [==[${T_ENVIRONMENT_MODIFICATION}]==]")
+  endif()
+  set(whole "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_whole.cmake")
+  file(GENERATE OUTPUT "${whole}" CONTENT "if(DEFINED ENV{KAMBRI_TEST_WHOLE})
+  add_test([==[${T_NAME}.shuffled]==] [==[$<TARGET_FILE:${T_NAME}>]==] --gtest_shuffle)
+  set_tests_properties([==[${T_NAME}.shuffled]==] PROPERTIES LABELS whole TIMEOUT 1800
+    WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==] ${environment})
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${whole}")
   # Environment changes (e.g. sanitizer options) go through a script that
   # CTest runs after the discovered tests are added, for the same reason.
   if(T_ENVIRONMENT_MODIFICATION)

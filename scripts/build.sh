@@ -17,6 +17,8 @@ case "$flavour" in
 esac
 
 dir="build/$flavour"
+# The compiler cache lives in the build folder too, unless one is chosen.
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/build/ccache}"
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$dir/CMakeCache.txt" ]; then

@@ -25,8 +25,9 @@
 #include "ActivityClass.h"
 #include "DesktopHost.h"
 
-// The VM takes SIGSEGV for its own null and safepoint checks: let it.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+// The VM takes SIGSEGV for its own null and safepoint checks: tells the
+// sanitizer defaults (cmake/KambriSanitizerOptions.cpp) to let it.
+extern "C" const bool kambri_hosts_java_vm = true;
 
 namespace {
 

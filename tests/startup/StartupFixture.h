@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "SaveStoreFixture.h"
-#include "core/AudioManager.h"
 #include "core/AppDelegate.h"
+#include "core/AudioManager.h"
 #include "core/Splash.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
