@@ -1,7 +1,8 @@
 // Each shared window drawn offscreen over a plain test screen and kept as
-// build/<flavour>/uipieces/<window>.png for a look. The checks are coarse:
-// the window's frame put its ink in the middle of the screen, over the dim
-// backdrop.
+// build/<flavour>/uipieces/<window>.png for a look. The checks sample the
+// window's own pixels: its frame and face, its buttons, the colours of its
+// pictures and the ink of its texts, over the dim backdrop. The test screen
+// shows none of these colours, so a part that is not drawn fails its check.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Director;
+using Rgb = std::array<int, 3>;
+
+// Colours of the window art as drawn (design points map to pixels one to one).
+constexpr Rgb kFace{255, 250, 240};        // a window's cream face
+constexpr Rgb kFrame{200, 154, 90};        // its tan border
+constexpr Rgb kClose{224, 103, 88};        // the red close button
+constexpr Rgb kGreenButton{121, 188, 88};  // the green button
+constexpr Rgb kText{94, 75, 63};           // dark text
+constexpr Rgb kHeart{242, 117, 139};       // the header's heart
+constexpr Rgb kCoin{230, 160, 30};         // the coin
+constexpr Rgb kStar{255, 231, 137};        // the header's star
+// The header row, 150 below the top of the screen.
+constexpr int kHeaderY = 1536 - 150;
 
 class ScreenshotTest : public savetest::SaveStoreTest {
  protected:
@@ -99,6 +113,28 @@ class ScreenshotTest : public savetest::SaveStoreTest {
   // The stripe colour dimmed by a black backdrop at 200: about a fifth of it.
   static bool dimmed(const std::array<int, 3>& c) { return c[0] < 80 && c[1] < 80 && c[2] < 80; }
 
+  static bool near(const Rgb& got, const Rgb& want, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(got[i] - want[i]) > tolerance) return false;
+    return true;
+  }
+  // The pixel at design point (x, y) has the colour `want`.
+  static ::testing::AssertionResult looks(const engine::Bitmap& shot, int x, int y, const Rgb& want,
+                                          int tolerance = 30) {
+    const Rgb got = px(shot, x, y);
+    if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << got[0] << "," << got[1] << ","
+                                         << got[2] << ", not " << want[0] << "," << want[1] << "," << want[2];
+  }
+  // Pixels of the colour `want` in the box x0..x1, y0..y1 (design points).
+  static int count(const engine::Bitmap& shot, int x0, int y0, int x1, int y1, const Rgb& want,
+                   int tolerance = 30) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += near(px(shot, x, y), want, tolerance) ? 1 : 0;
+    return n;
+  }
+
   Header* header() {
     auto* h = new Header();
     EXPECT_TRUE(h->init());
@@ -122,7 +158,13 @@ TEST_F(ScreenshotTest, ModalWithTitleAndButtons) {
   engine::Bitmap shot = shoot("modal");
   ASSERT_EQ(shot.width, 709);
   EXPECT_TRUE(dimmed(px(shot, 30, 100 + 40))) << "the backdrop dims the stripe";
-  EXPECT_FALSE(dimmed(px(shot, 354, 760))) << "the frame is drawn in the middle";
+  // The 580 x 400 frame in the middle: x 64.5..644.5, y 568..968.
+  EXPECT_TRUE(looks(shot, 354, 775, kFace)) << "the face";
+  EXPECT_TRUE(looks(shot, 72, 775, kFrame)) << "the left border";
+  EXPECT_TRUE(looks(shot, 594, 905, kClose)) << "the close button at the top right";
+  EXPECT_GT(count(shot, 250, 885, 460, 915, kText), 300) << "the title";
+  EXPECT_TRUE(looks(shot, 120, 590, {231, 155, 78})) << "the orange left button";
+  EXPECT_TRUE(looks(shot, 520, 585, kGreenButton)) << "the green right button";
 }
 
 TEST_F(ScreenshotTest, WarningWindow) {
@@ -131,7 +173,10 @@ TEST_F(ScreenshotTest, WarningWindow) {
   w->showWindow(Error::NetworkWarning);
   engine::Bitmap shot = shoot("error");
   EXPECT_TRUE(dimmed(px(shot, 30, 100 + 40)));
-  EXPECT_FALSE(dimmed(px(shot, 60, 768)));
+  EXPECT_TRUE(looks(shot, 60, 767, {94, 75, 63})) << "the brown panel across the screen";
+  EXPECT_GT(count(shot, 150, 740, 560, 790, {240, 235, 225}), 500) << "the light message on it";
+  EXPECT_GT(count(shot, 15, 841, 112, 873, {255, 210, 0}), 200) << "the yellow title above it";
+  EXPECT_TRUE(looks(shot, 684, 855, kClose)) << "the close button at its top right";
 }
 
 TEST_F(ScreenshotTest, StatusHeaderAndLifeWindow) {
@@ -141,7 +186,14 @@ TEST_F(ScreenshotTest, StatusHeaderAndLifeWindow) {
   h->showStar(false);
   h->showLifeWindow();
   engine::Bitmap shot = shoot("life_window");
-  EXPECT_FALSE(dimmed(px(shot, 354, 768 - 120)));
+  EXPECT_TRUE(dimmed(px(shot, 30, 100 + 40)));
+  EXPECT_TRUE(looks(shot, 45, kHeaderY, kHeart)) << "the header stays above the backdrop";
+  EXPECT_TRUE(looks(shot, 600, 735, kFace)) << "the window's face";
+  EXPECT_TRUE(looks(shot, 594, 855, kClose)) << "its close button";
+  EXPECT_TRUE(looks(shot, 260, 975, {255, 240, 244})) << "the pink picture plate";
+  EXPECT_GT(count(shot, 200, 815, 510, 1005, {240, 98, 124}), 1500) << "the hearts on it";
+  EXPECT_TRUE(looks(shot, 200, 735, {154, 116, 88})) << "the brown time panel";
+  EXPECT_TRUE(looks(shot, 260, 395, kGreenButton)) << "the refill button";
 }
 
 TEST_F(ScreenshotTest, StatusHeaderAlone) {
@@ -150,7 +202,16 @@ TEST_F(ScreenshotTest, StatusHeaderAlone) {
   h->showCoin(true);
   h->showStar(true);
   engine::Bitmap shot = shoot("header", 0.5);
-  EXPECT_FALSE(dimmed(px(shot, 354 + 40, 1536 - 150)));
+  // Each counter: its icon at the left end, its plate, and its number drawn on the plate.
+  EXPECT_TRUE(looks(shot, 45, kHeaderY, kHeart)) << "the heart of the lives";
+  EXPECT_TRUE(looks(shot, 308, kHeaderY, kCoin)) << "the coin";
+  EXPECT_TRUE(looks(shot, 552, kHeaderY, kStar)) << "the star";
+  EXPECT_GT(count(shot, 340, kHeaderY - 16, 470, kHeaderY + 14, kFace), 1200) << "the coin plate";
+  EXPECT_GT(count(shot, 105, kHeaderY - 21, 205, kHeaderY + 9, kText), 300)
+      << "the countdown to the next life";
+  EXPECT_GT(count(shot, 360, kHeaderY - 21, 465, kHeaderY + 9, kText), 300) << "the coins";
+  // The star's number still shines through the flash that ends on it.
+  EXPECT_GT(count(shot, 640, kHeaderY - 21, 690, kHeaderY + 9, {144, 129, 105}), 100) << "the stars";
 }
 
 TEST_F(ScreenshotTest, ItemShop) {
@@ -158,7 +219,18 @@ TEST_F(ScreenshotTest, ItemShop) {
   h->showCoin(true);
   h->showItemShop(6);
   engine::Bitmap shot = shoot("item_shop");
-  EXPECT_FALSE(dimmed(px(shot, 354, 768 - 100)));
+  EXPECT_TRUE(dimmed(px(shot, 30, 100 + 40)));
+  EXPECT_TRUE(looks(shot, 308, kHeaderY, kCoin)) << "the coin counter stays above the backdrop";
+  // The 580 x 620 window 100 below the middle: x 64.5..644.5, y 358..978.
+  EXPECT_TRUE(looks(shot, 354, 867, kFace)) << "the face";
+  EXPECT_TRUE(looks(shot, 72, 635, kFrame)) << "the left border";
+  EXPECT_TRUE(looks(shot, 594, 915, kClose)) << "the close button";
+  // The rainbow ball's segments in its box.
+  const Rgb segments[] = {{248, 61, 4}, {114, 202, 238}, {109, 190, 29}, {217, 180, 227}};
+  for (const Rgb& c : segments)
+    EXPECT_GT(count(shot, 253, 670, 347, 765, c), 200)
+        << "the item's picture, " << c[0] << "," << c[1] << "," << c[2];
+  EXPECT_TRUE(looks(shot, 260, 385, kGreenButton)) << "the buy button";
 }
 
 TEST_F(ScreenshotTest, HelpPage) {
@@ -166,7 +238,20 @@ TEST_F(ScreenshotTest, HelpPage) {
   scene_->addChild(page, Help::kTag, Help::kTag);
   page->createWindow(7);
   engine::Bitmap shot = shoot("help_page");
-  EXPECT_FALSE(dimmed(px(shot, 354, 400)));
+  EXPECT_TRUE(dimmed(px(shot, 30, 100 + 40)));
+  EXPECT_TRUE(looks(shot, 354, 485, kFace)) << "the face";
+  // The page's picture: a row of pieces of every colour.
+  const struct {
+    int x;
+    Rgb colour;
+  } pieces[] = {{213, {242, 157, 23}},
+                {270, {248, 69, 14}},
+                {326, {114, 192, 37}},
+                {382, {112, 196, 230}},
+                {438, {174, 94, 195}}};
+  for (const auto& piece : pieces)
+    EXPECT_TRUE(looks(shot, piece.x, 995, piece.colour)) << "a piece of the picture";
+  EXPECT_TRUE(looks(shot, 300, 355, kGreenButton)) << "the OK button";
 }
 
 TEST_F(ScreenshotTest, HelpList) {
@@ -174,7 +259,11 @@ TEST_F(ScreenshotTest, HelpList) {
   scene_->addChild(list, Help::kTag, Help::kTag);
   list->showList();
   engine::Bitmap shot = shoot("help_list");
-  EXPECT_FALSE(dimmed(px(shot, 354, 768)));
+  EXPECT_TRUE(dimmed(px(shot, 30, 100 + 40)));
+  EXPECT_TRUE(looks(shot, 354, 1015, kFace)) << "the face";
+  EXPECT_TRUE(looks(shot, 88, 767, kFrame)) << "the left border";
+  EXPECT_TRUE(looks(shot, 578, 1095, kClose)) << "the close button";
+  EXPECT_GT(count(shot, 265, 940, 445, 970, kText), 250) << "the first page's title";
 }
 
 }  // namespace
