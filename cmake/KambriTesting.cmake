@@ -18,10 +18,12 @@ set(KAMBRI_TEST_GL_ENVIRONMENT
   "MESA_SHADER_CACHE_DIR=${KAMBRI_TEST_SHADER_CACHE_DIR}" "LP_NUM_THREADS=${KAMBRI_TEST_RASTER_THREADS}")
 file(MAKE_DIRECTORY "${KAMBRI_TEST_SHADER_CACHE_DIR}")
 
-# kambri_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#                 [ENVIRONMENT_MODIFICATION <ctest environment modifications...>])
+# kambri_add_test(NAME <name> [ONE_CASE_PER_PROCESS] SOURCES <files...> [LIBS <targets...>]
+#                 [LABELS <labels...>] [ENVIRONMENT_MODIFICATION <ctest environment modifications...>])
+# ONE_CASE_PER_PROCESS: the executable is never run whole, for cases that
+# each need a fresh process (say why at the call).
 function(kambri_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT_MODIFICATION" ${ARGN})
+  cmake_parse_arguments(T "ONE_CASE_PER_PROCESS" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT_MODIFICATION" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # The source and build folders reach the tests through the environment; a
@@ -42,18 +44,20 @@ function(kambri_add_test)
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     ${properties})
   # The whole executable, shuffled (see the top of this file); the seed is in its output.
-  set(environment "")
-  if(T_ENVIRONMENT_MODIFICATION)
-    set(environment "ENVIRONMENT_MODIFICATION [==[${T_ENVIRONMENT_MODIFICATION}]==]")
-  endif()
-  set(whole "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_whole.cmake")
-  file(GENERATE OUTPUT "${whole}" CONTENT "if(DEFINED ENV{KAMBRI_TEST_WHOLE})
+  if(NOT T_ONE_CASE_PER_PROCESS)
+    set(environment "")
+    if(T_ENVIRONMENT_MODIFICATION)
+      set(environment "ENVIRONMENT_MODIFICATION [==[${T_ENVIRONMENT_MODIFICATION}]==]")
+    endif()
+    set(whole "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_whole.cmake")
+    file(GENERATE OUTPUT "${whole}" CONTENT "if(DEFINED ENV{KAMBRI_TEST_WHOLE})
   add_test([==[${T_NAME}.shuffled]==] [==[$<TARGET_FILE:${T_NAME}>]==] --gtest_shuffle)
   set_tests_properties([==[${T_NAME}.shuffled]==] PROPERTIES LABELS whole TIMEOUT 1800
     WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==] ${environment})
 endif()
 ")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${whole}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${whole}")
+  endif()
   # Environment changes (e.g. sanitizer options) go through a script that
   # CTest runs after the discovered tests are added, for the same reason.
   if(T_ENVIRONMENT_MODIFICATION)
