@@ -124,6 +124,11 @@ int kambri_desktop_launch(int argc, char** argv, int headless) {
   return 0;
 }
 
+const char* kambri_desktop_options_help(void) {
+  static const std::string text = engine::platformOptionsHelp() + desktopJavaOptionsHelp();
+  return text.c_str();
+}
+
 int kambri_desktop_offscreen(void) { return gOffscreen ? 1 : 0; }
 
 double kambri_desktop_frame_interval(void) { return engine::Director::getInstance()->getAnimationInterval(); }

@@ -21,6 +21,10 @@
 // option it does not know (a log line says which).
 KAMBRI_DESKTOP_API int kambri_desktop_launch(int argc, char** argv, int headless);
 
+// The options kambri_desktop_launch takes (the platform's and the Java
+// activity's), a line each with what it does, for the launcher's --help.
+KAMBRI_DESKTOP_API const char* kambri_desktop_options_help(void);
+
 // Nonzero when nobody sees the frames (offscreen): the launcher then ticks as
 // fast as it can, one frame interval each.
 KAMBRI_DESKTOP_API int kambri_desktop_offscreen(void);

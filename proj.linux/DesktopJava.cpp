@@ -54,6 +54,13 @@ std::string findActivityJar(const std::filesystem::path& libraries) {
 
 }  // namespace
 
+std::string desktopJavaOptionsHelp() {
+  return "  --no-java               without the Java VM hosting the desktop activity: its services\n"
+         "                          (advertisements, videos, sharing, cloud save) take their defaults\n"
+         "  --java-option=OPT       one more option for that VM, e.g. -Dkambri.movie=abandoned\n"
+         "                          (repeatable)\n";
+}
+
 bool startDesktopJava(int argc, char** argv) {
 #if KAMBRI_HAVE_DESKTOP_JAVA
   if (gStarted) return true;

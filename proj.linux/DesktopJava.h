@@ -14,12 +14,17 @@
 // application-init hook. The services keep their files in "activity/" under
 // the writable folder.
 
+#include <string>
+
 // Starts the VM and has the activity load the game's library, unless
 // --no-java is given or no JDK or jar can be found (one log line says which).
 // When a VM loaded the library already, its activity is used as it is. Call
 // on the engine thread, after the writable folder is set and before the game
 // starts. Returns whether the activity is reachable.
 bool startDesktopJava(int argc, char** argv);
+
+// The two options above, a line each, for the launcher's --help.
+std::string desktopJavaOptionsHelp();
 
 // Drops the activity's pending answers so that none arrives while the
 // process ends. Runs by itself at exit; calling it earlier is harmless.

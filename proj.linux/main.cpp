@@ -2,6 +2,8 @@
 //
 //   kambri [--headless] [--frames N] [--screenshot FILE] [platform options]
 //
+// --help, -h         the options and what each does (also after an option
+//                    that is not known), then exit
 // --headless         no window: an offscreen GL target of the design size
 //                    (the null renderer when offscreen GL is unavailable);
 //                    ticks run as fast as they can, one frame interval each;
@@ -52,6 +54,7 @@ extern "C" const bool kambri_hosts_java_vm = true;
 namespace {
 
 struct Options {
+  bool help = false;
   bool headless = false;
   long frames = -1;
   std::string screenshot;
@@ -67,7 +70,9 @@ bool parse(int argc, char** argv, Options& out) {
   out.forGame.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--headless") {
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--headless") {
       out.headless = true;
     } else if (arg == "--frames" && i + 1 < argc) {
       char* end = nullptr;
@@ -87,6 +92,20 @@ bool parse(int argc, char** argv, Options& out) {
   return true;
 }
 
+void printUsage(std::FILE* to) {
+  std::fprintf(to,
+               "Usage: kambri [options]\n"
+               "Plays Kambri in a window of the phone's shape, or offscreen when there is no display.\n"
+               "\n"
+               "  --headless              no window: draw offscreen at the design size and tick as\n"
+               "                          fast as it goes (also KAMBRI_HEADLESS=1)\n"
+               "  --frames N              stop after N ticks (default: when the window closes)\n"
+               "  --screenshot FILE       write the last frame to FILE (PNG)\n"
+               "%s"
+               "  --help, -h              show this and exit\n",
+               kambri_desktop_options_help());
+}
+
 volatile std::sig_atomic_t gStopSignal = 0;
 volatile std::sig_atomic_t gBackgroundAsked = 0;
 volatile std::sig_atomic_t gForegroundAsked = 0;
@@ -99,7 +118,14 @@ void onForegroundSignal(int) { gForegroundAsked = 1; }
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parse(argc, argv, options)) return 2;
+  if (!parse(argc, argv, options)) {
+    printUsage(stderr);
+    return 2;
+  }
+  if (options.help) {
+    printUsage(stdout);
+    return 0;
+  }
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
   // Minimise and restore for a game without a window.
@@ -108,6 +134,7 @@ int main(int argc, char** argv) {
 
   if (int status = kambri_desktop_launch(static_cast<int>(options.forGame.size()) - 1, options.forGame.data(),
                                          options.headless ? 1 : 0)) {
+    if (status == 2) printUsage(stderr);  // the library said which option it refused
     return status;
   }
   const bool offscreen = kambri_desktop_offscreen() != 0;

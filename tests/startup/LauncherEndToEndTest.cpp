@@ -182,4 +182,42 @@ TEST_F(LauncherEndToEnd, AReturningPlayersStateIsSavedInTheBackgroundAndFoundAtT
   EXPECT_EQ(file["_coin"], "321");
 }
 
+// Asked for, or after an option it does not know, the launcher lists every
+// option with what it does, and starts nothing.
+TEST_F(LauncherEndToEnd, HelpAndAnUnknownOptionListEveryOptionWithWhatItDoes) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {{{"--help"}, 0, "Usage: kambri"},
+               {{"-h"}, 0, "Usage: kambri"},
+               {{"--frobnicate"}, 2, "[launcher] unknown option \"--frobnicate\""},
+               {{"--frames", "ten"}, 2, "--frames needs a whole number of ticks"}};
+  const std::string options[] = {"--headless",
+                                 "--frames N",
+                                 "--screenshot FILE",
+                                 "--data-dir DIR",
+                                 "--asset-path DIR",
+                                 "--server-url URL",
+                                 "--allow-insecure-http",
+                                 "--language CODE",
+                                 "--no-java",
+                                 "--java-option=OPT",
+                                 "--help"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    LauncherRun run = runLauncher(data_.path(), c.args);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    for (const std::string& option : options) {
+      // The option's line goes on to say what it does.
+      const size_t at = run.output.find("  " + option);
+      ASSERT_NE(at, std::string::npos) << option << " is missing:\n" << run.output;
+      const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+      EXPECT_GT(line.size(), option.size() + 20) << line;
+    }
+    EXPECT_EQ(run.output.find("[main] application init"), std::string::npos) << "the game started";
+  }
+}
+
 }  // namespace
