@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -43,8 +44,8 @@ struct PngInput {
   char error[128];
 };
 
-bool isPng(const void* data, size_t size) {
-  return size >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0;
+bool hasPngSignature(const void* data, size_t size) {
+  return data && size >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0;
 }
 
 void pngRead(png_structp png, png_bytep out, size_t count) {
@@ -62,8 +63,21 @@ void pngRead(png_structp png, png_bytep out, size_t count) {
 
 void pngWarn(png_structp, png_const_charp) {}
 
+// Where decoded rows go: one whole bitmap, or bands handed on.
+class PngSink {
+ public:
+  virtual ~PngSink() = default;
+  // The picture's size, before any row; `whole` when every row must exist
+  // at once (interlaced pictures fill them in passes). False stops.
+  virtual bool start(int width, int height, bool whole) = 0;
+  virtual png_bytep row(int y) = 0;
+  // Rows [y, y + count) are complete.
+  virtual void rowsDone(int y, int count) = 0;
+  virtual int bandRows() const = 0;
+};
+
 // Only C calls and objects owned by the caller live across the setjmp.
-bool decodePngInto(PngInput& in, Bitmap& out, std::vector<png_bytep>& rows) {
+bool decodePngInto(PngInput& in, PngSink& sink, std::vector<png_bytep>& rows) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, pngFail, pngWarn);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -87,28 +101,88 @@ bool decodePngInto(PngInput& in, Bitmap& out, std::vector<png_bytep>& rows) {
   if (depth == 16) png_set_strip_16(png);
   if (!(colour & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
   if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  bool interlaced = png_set_interlace_handling(png) > 1;
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
-  out = Bitmap(static_cast<int>(width), static_cast<int>(height));
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.at(0, static_cast<int>(y));
-  png_read_image(png, rows.data());
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  if (!sink.start(w, h, interlaced)) png_error(png, "not wanted");
+  if (interlaced) {
+    rows.resize(height);
+    for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = sink.row(y);
+    png_read_image(png, rows.data());
+    sink.rowsDone(0, h);
+  } else {
+    const int band = std::max(1, sink.bandRows());
+    for (int y = 0; y < h; y += band) {
+      const int count = std::min(band, h - y);
+      for (int r = 0; r < count; ++r) png_read_row(png, sink.row(y + r), nullptr);
+      sink.rowsDone(y, count);
+    }
+  }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
+class WholeSink final : public PngSink {
+ public:
+  explicit WholeSink(Bitmap& out) : out_(out) {}
+  bool start(int width, int height, bool) override {
+    out_ = Bitmap(width, height);
+    return true;
+  }
+  png_bytep row(int y) override { return out_.at(0, y); }
+  void rowsDone(int, int) override {}
+  int bandRows() const override { return out_.height; }
+
+ private:
+  Bitmap& out_;
+};
+
 Bitmap decodePng(const void* data, size_t size, std::string& error) {
   PngInput in{static_cast<const uint8_t*>(data), size, 0, {}};
   Bitmap result;
+  WholeSink sink(result);
   std::vector<png_bytep> rows;
-  if (!decodePngInto(in, result, rows)) {
+  if (!decodePngInto(in, sink, rows)) {
     error = in.error[0] ? in.error : "libpng could not start";
     return Bitmap();
   }
   return result;
 }
+
+class BandSink final : public PngSink {
+ public:
+  BandSink(int bandRows, const Bitmap::BandStart& start, const Bitmap::BandReady& ready)
+      : bandRows_(std::max(1, bandRows)), start_(start), ready_(ready) {}
+  bool start(int width, int height, bool whole) override {
+    if (!start_(width, height)) return false;
+    width_ = width;
+    if (whole) bandRows_ = height;
+    return true;
+  }
+  png_bytep row(int y) override {
+    if (band_.empty()) {
+      bandTop_ = y;
+      band_.resize(static_cast<size_t>(width_) * bandRows_ * 4);
+    }
+    return band_.data() + static_cast<size_t>(y - bandTop_) * width_ * 4;
+  }
+  void rowsDone(int y, int count) override {
+    band_.resize(static_cast<size_t>(width_) * count * 4);
+    ready_(y, count, std::move(band_));
+    band_ = std::vector<uint8_t>();
+  }
+  int bandRows() const override { return bandRows_; }
+
+ private:
+  int bandRows_;
+  int width_ = 0;
+  int bandTop_ = 0;
+  std::vector<uint8_t> band_;
+  const Bitmap::BandStart& start_;
+  const Bitmap::BandReady& ready_;
+};
 
 // JPEG (and whatever else SDL_image knows) through a surface.
 Bitmap decodeOther(const void* data, size_t size, std::string& error) {
@@ -137,16 +211,32 @@ Bitmap Bitmap::load(const std::string& path) {
     return Bitmap();
   }
   std::string error;
-  Bitmap result = isPng(data.data(), data.size()) ? decodePng(data.data(), data.size(), error)
-                                                  : decodeOther(data.data(), data.size(), error);
+  Bitmap result = hasPngSignature(data.data(), data.size()) ? decodePng(data.data(), data.size(), error)
+                                                            : decodeOther(data.data(), data.size(), error);
   if (result.empty()) log("image: cannot read \"%s\" (%s)", path.c_str(), error.c_str());
   return result;
+}
+
+bool Bitmap::isPng(const void* data, size_t size) { return hasPngSignature(data, size); }
+
+bool Bitmap::decodePngBands(const void* data, size_t size, int bandRows, const BandStart& start,
+                            const BandReady& ready) {
+  if (!isPng(data, size)) {
+    log("image: cannot decode %zu bytes (not a PNG)", size);
+    return false;
+  }
+  PngInput in{static_cast<const uint8_t*>(data), size, 0, {}};
+  BandSink sink(bandRows, start, ready);
+  std::vector<png_bytep> rows;
+  if (decodePngInto(in, sink, rows)) return true;
+  log("image: cannot decode %zu bytes (%s)", size, in.error[0] ? in.error : "libpng could not start");
+  return false;
 }
 
 Bitmap Bitmap::decode(const void* data, size_t size) {
   if (!data || size == 0) return Bitmap();
   std::string error;
-  Bitmap result = isPng(data, size) ? decodePng(data, size, error) : decodeOther(data, size, error);
+  Bitmap result = hasPngSignature(data, size) ? decodePng(data, size, error) : decodeOther(data, size, error);
   if (result.empty()) log("image: cannot decode %zu bytes (%s)", size, error.c_str());
   return result;
 }

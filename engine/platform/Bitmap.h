@@ -3,6 +3,7 @@
 // Decodes PNG and JPEG (files or bytes) and saves PNG or JPEG.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ struct Bitmap {
   // Empty bitmap (and a log line) when the file is missing or undecodable.
   static Bitmap load(const std::string& path);
   static Bitmap decode(const void* data, size_t size);
+
+  static bool isPng(const void* data, size_t size);
+  // A PNG decoded band by band, top first, for pictures not wanted whole in
+  // memory: `start(width, height)` comes first (false stops the decode),
+  // then `ready(y, rows, pixels)` for each band of up to `bandRows` rows
+  // (RGBA8, straight alpha); an interlaced picture comes as one band. False
+  // (and a log line) when the bytes are no PNG or break off: the bands
+  // handed over are then to be thrown away.
+  using BandStart = std::function<bool(int width, int height)>;
+  using BandReady = std::function<void(int y, int rows, std::vector<uint8_t> pixels)>;
+  static bool decodePngBands(const void* data, size_t size, int bandRows, const BandStart& start,
+                             const BandReady& ready);
 
   // Format chosen by the extension: ".png", or ".jpg"/".jpeg" (alpha dropped).
   // Any other extension writes nothing and returns false.

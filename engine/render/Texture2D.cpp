@@ -21,6 +21,27 @@ Texture2D* Texture2D::createWithBitmap(Bitmap bitmap, const std::string& path) {
   return t;
 }
 
+Texture2D* Texture2D::createStreamed(int width, int height, const std::string& path) {
+  if (width <= 0 || height <= 0 || path.empty() || !gl::GLContext::current()) return nullptr;
+  auto* t = new (std::nothrow) Texture2D();
+  if (!t) return nullptr;
+  t->width_ = width;
+  t->height_ = height;
+  t->path_ = path;
+  t->fromFile_ = true;
+  t->gl_ = std::make_unique<gl::GLTexture>(width, height, nullptr);
+  t->glGeneration_ = gl::GLContext::generation();
+  t->glStale_ = false;
+  t->autorelease();
+  return t;
+}
+
+void Texture2D::uploadRows(int y, int rows, const uint8_t* rgba) {
+  if (!gl_ || glGeneration_ != gl::GLContext::generation() || y < 0 || rows <= 0 || y + rows > height_)
+    return;
+  gl_->updateRows(y, rows, rgba);
+}
+
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   auto* t = new (std::nothrow) Texture2D();

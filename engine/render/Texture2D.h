@@ -33,6 +33,10 @@ class Texture2D : public Ref {
   // Autoreleased; nullptr for an empty bitmap. With a path, the pixels are
   // that file's and can be read from it again (see getBitmap).
   static Texture2D* createWithBitmap(Bitmap bitmap, const std::string& path = "");
+  // Autoreleased w x h texture of the file at `path` whose pixels go to the
+  // GPU band by band (uploadRows) as they are decoded, never whole in
+  // memory; nullptr unless a GL context is current.
+  static Texture2D* createStreamed(int width, int height, const std::string& path);
   // Autoreleased w x h texture without pixels, for render targets.
   static Texture2D* createRenderTarget(int width, int height);
 
@@ -64,6 +68,8 @@ class Texture2D : public Ref {
   // nullptr when there is nothing to upload (a file texture whose file can no
   // longer be read, or one that changed size).
   gl::GLTexture* glTexture();
+  // Rows [y, y + rows) of a streamed texture, w * rows * 4 bytes.
+  void uploadRows(int y, int rows, const uint8_t* rgba);
   // Uploads now when a GL context is current (a file texture then frees its
   // memory copy); otherwise nothing happens until the first draw.
   void upload();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
+#include "engine/render/gl/GLContext.h"
 
 namespace engine {
 
@@ -53,7 +55,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     const std::string* path;
     std::string key;
     Bytes data;
-    Bitmap picture;
+    RefPtr<Texture2D> streamed;
   };
   std::vector<Job> jobs;
   for (const std::string& path : paths) {
@@ -65,13 +67,36 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
       log("texture: \"%s\" not found", path.c_str());
       continue;
     }
-    jobs.push_back({&path, std::move(key), std::move(data), {}});
+    jobs.push_back({&path, std::move(key), std::move(data), nullptr});
   }
 
+  // What the workers hand to this thread. With a GL context a PNG comes in
+  // bands that go straight to its texture, so no picture is ever whole in
+  // memory; without one (or for a JPEG) the whole picture comes at once.
+  struct Message {
+    enum Kind { START, BAND, END, WHOLE } kind;
+    size_t job;
+    int a = 0, b = 0;  // START: width, height; BAND: first row, rows; END: ok
+    std::vector<uint8_t> pixels;
+    Bitmap picture;
+  };
+  constexpr int kBandRows = 32;
+  constexpr size_t kMaxQueuedBands = 4;
   std::mutex mutex;
-  std::condition_variable ready;
+  std::condition_variable ready, room;
+  std::deque<Message> queue;
+  size_t queuedBands = 0;
   size_t next = 0;
-  std::vector<size_t> decoded;
+  bool streaming = gl::GLContext::current() != nullptr;
+  auto post = [&](Message m) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (m.kind == Message::BAND) {
+      room.wait(lock, [&] { return queuedBands < kMaxQueuedBands; });
+      ++queuedBands;
+    }
+    queue.push_back(std::move(m));
+    ready.notify_one();
+  };
   auto work = [&] {
     for (;;) {
       size_t i;
@@ -80,17 +105,26 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
         if (next == jobs.size()) return;
         i = next++;
       }
-      Bitmap picture;
+      const Bytes& data = jobs[i].data;
       try {
-        picture = decodeImage(jobs[i].data);
+        if (streaming && Bitmap::isPng(data.data(), data.size())) {
+          bool ok = Bitmap::decodePngBands(
+              data.data(), data.size(), kBandRows,
+              [&](int w, int h) {
+                post({Message::START, i, w, h, {}, {}});
+                return true;
+              },
+              [&](int y, int rows, std::vector<uint8_t> pixels) {
+                post({Message::BAND, i, y, rows, std::move(pixels), {}});
+              });
+          post({Message::END, i, ok ? 1 : 0, 0, {}, {}});
+        } else {
+          post({Message::WHOLE, i, 0, 0, {}, decodeImage(data)});
+        }
       } catch (const std::bad_alloc&) {
         log("texture: no memory to decode \"%s\"", jobs[i].path->c_str());
+        post({Message::END, i, 0, 0, {}, {}});
       }
-      std::lock_guard<std::mutex> lock(mutex);
-      jobs[i].data = Bytes();
-      jobs[i].picture = std::move(picture);
-      decoded.push_back(i);
-      ready.notify_one();
     }
   };
   std::vector<std::thread> workers;
@@ -100,18 +134,44 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
   } catch (const std::system_error&) {
     // Fewer threads, or none: this thread decodes what is left.
   }
-  if (workers.empty()) work();
+  if (workers.empty()) {
+    streaming = false;  // nobody would take the bands while this thread decodes
+    work();
+  }
 
-  // Each picture becomes a texture (and goes to the GPU) as soon as it is
-  // ready, so only the pictures still being decoded are held in memory.
-  for (size_t made = 0; made < jobs.size(); ++made) {
+  // Textures are made, filled and kept here, on the engine thread.
+  for (size_t finished = 0; finished < jobs.size();) {
     std::unique_lock<std::mutex> lock(mutex);
-    ready.wait(lock, [&] { return !decoded.empty(); });
-    size_t i = decoded.front();
-    decoded.erase(decoded.begin());
-    Bitmap picture = std::move(jobs[i].picture);
+    ready.wait(lock, [&] { return !queue.empty(); });
+    Message m = std::move(queue.front());
+    queue.pop_front();
+    if (m.kind == Message::BAND) {
+      --queuedBands;
+      room.notify_all();
+    }
     lock.unlock();
-    keep(*jobs[i].path, jobs[i].key, std::move(picture));
+    Job& job = jobs[m.job];
+    switch (m.kind) {
+      case Message::START:
+        job.streamed = Texture2D::createStreamed(m.a, m.b, job.key);
+        break;
+      case Message::BAND:
+        if (job.streamed) job.streamed->uploadRows(m.a, m.b, m.pixels.data());
+        break;
+      case Message::END:
+        if (m.a && job.streamed) {
+          textures_[job.key] = job.streamed;
+        } else {
+          log("texture: \"%s\" is not a PNG or JPEG picture", job.path->c_str());
+        }
+        job.streamed = nullptr;
+        ++finished;
+        break;
+      case Message::WHOLE:
+        keep(*job.path, job.key, std::move(m.picture));
+        ++finished;
+        break;
+    }
   }
   for (std::thread& t : workers) t.join();
 

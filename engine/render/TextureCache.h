@@ -27,9 +27,10 @@ class TextureCache {
   // The cached texture, loading it first if needed; nullptr when unreadable.
   Texture2D* addImage(const std::string& path);
   // addImage for several files at once: the pictures not cached yet are
-  // decoded side by side on worker threads, and the textures are made (and
-  // uploaded) here as each one is ready. Returns how many of `paths` are
-  // cached afterwards.
+  // decoded side by side on worker threads, and the textures are made here.
+  // With a GL context a PNG reaches its texture in bands of rows as they
+  // are decoded, so no picture is ever whole in memory. Returns how many of
+  // `paths` are cached afterwards.
   size_t addImages(const std::vector<std::string>& paths);
   // The cached texture or nullptr; never loads.
   Texture2D* getTextureForKey(const std::string& path) const;

@@ -4,16 +4,17 @@
 //                             into the bitmap)
 //   BM_DecodeSheetViaSurface/i  the same through SDL_image and a surface
 //                             conversion, for comparison
-//   BM_LoadBootSheets/0       the four read and decoded one after another
-//   BM_LoadBootSheets/1       the four at once (TextureCache::addImages)
-//
-// No GL context: the textures keep their pixels, so upload time is not in
-// these figures.
+//   BM_LoadBootSheets/0       the four read and decoded one after another,
+//                             no GL (the textures keep their pixels)
+//   BM_LoadBootSheets/1       the four at once (TextureCache::addImages), no GL
+//   BM_LoadBootSheets/2       the four at once into GL textures (offscreen;
+//                             on a software rasteriser the upload is a copy)
 
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/platform/Bitmap.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gl/GLContext.h"
 
 namespace {
 
@@ -63,9 +65,14 @@ BENCHMARK(BM_DecodeSheetViaSurface)->DenseRange(0, 3)->Unit(benchmark::kMillisec
 void BM_LoadBootSheets(benchmark::State& state) {
   const std::vector<std::string> pictures = sheetPictures();
   engine::TextureCache& cache = engine::TextureCache::getInstance();
+  std::unique_ptr<engine::gl::GLContext> context;
+  if (state.range(0) == 2) {
+    context = engine::gl::GLContext::createOffscreen(16, 16, engine::gl::ContextAttributes{});
+    if (!context) return state.SkipWithError("no offscreen GL");
+  }
   for (auto _ : state) {
     size_t loaded = 0;
-    if (state.range(0) == 1) {
+    if (state.range(0) >= 1) {
       loaded = cache.addImages(pictures);
     } else {
       for (const std::string& p : pictures) loaded += cache.addImage(p) != nullptr;
@@ -75,6 +82,6 @@ void BM_LoadBootSheets(benchmark::State& state) {
     engine::AutoreleasePool::current().clear();
   }
 }
-BENCHMARK(BM_LoadBootSheets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadBootSheets)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

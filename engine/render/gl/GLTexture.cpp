@@ -25,6 +25,12 @@ void GLTexture::update(const uint8_t* rgba) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+void GLTexture::updateRows(int y, int rows, const uint8_t* rgba) {
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 void GLTexture::setLinearFilter(bool linear) {
   glBindTexture(GL_TEXTURE_2D, id_);
   GLint f = linear ? GL_LINEAR : GL_NEAREST;

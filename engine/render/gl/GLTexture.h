@@ -15,6 +15,8 @@ class GLTexture {
   GLTexture& operator=(const GLTexture&) = delete;
 
   void update(const uint8_t* rgba);
+  // Rows [y, y + rows) only, top row first.
+  void updateRows(int y, int rows, const uint8_t* rgba);
   void setLinearFilter(bool linear);
   void setRepeat(bool repeat);
 

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Bytes.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Bitmap.h"
 #include "engine/render/Texture2D.h"
@@ -306,6 +308,89 @@ TEST_F(FileTextureTest, SeveralFilesAtOnceGiveWhatOneByOneGives) {
   EXPECT_EQ(TextureCache::getInstance().addImages({dir_ / "sheet.png"}), 1u)
       << "cached ones are not read again";
   EXPECT_EQ(TextureCache::getInstance().addImage(dir_ / "sheet.png"), sheet);
+}
+
+// Pictures taller than a band: several bands, an interlaced one (one band at
+// the end), and one that breaks off after some bands went to its texture.
+TEST_F(FileTextureTest, TallPicturesReachTheirTexturesBandByBand) {
+  Bitmap tall(6, 200);
+  for (size_t i = 0; i < tall.pixels.size(); ++i) tall.pixels[i] = static_cast<uint8_t>(i * 13 + i / 24);
+  ASSERT_TRUE(tall.save(dir_ / "tall.png"));
+  std::vector<uint8_t> rgba(tall.pixels);
+  PngSpec interlaced{"interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, 4, true};
+  ASSERT_TRUE(writePng(dir_ / "interlaced.png", interlaced, tall.width, tall.height, rgba));
+  {
+    // The first half of a PNG: header and some rows, then nothing.
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen((dir_ / "tall.png").c_str(), "rb");
+    ASSERT_TRUE(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+    FILE* out = std::fopen((dir_ / "cut.png").c_str(), "wb");
+    ASSERT_TRUE(out);
+    std::fwrite(bytes.data(), 1, bytes.size() / 2, out);
+    std::fclose(out);
+  }
+  LogCapture log;
+  EXPECT_EQ(
+      TextureCache::getInstance().addImages({dir_ / "tall.png", dir_ / "interlaced.png", dir_ / "cut.png"}),
+      2u);
+  EXPECT_EQ(log.count("is not a PNG or JPEG picture"), 1u) << "the cut one";
+  EXPECT_EQ(TextureCache::getInstance().getTextureForKey(dir_ / "cut.png"), nullptr);
+  for (const char* name : {"tall.png", "interlaced.png"}) {
+    Texture2D* t = TextureCache::getInstance().getTextureForKey(dir_ / name);
+    ASSERT_TRUE(t) << name;
+    EXPECT_FALSE(t->hasPixelsInMemory()) << name;
+    EXPECT_EQ(gpuPixels(t), tall.pixels) << name;
+  }
+
+  // A band-filled texture comes back whole in a new context, from its file.
+  context_.reset();
+  context_ = gl::GLContext::createOffscreen(16, 16, gl::ContextAttributes{});
+  ASSERT_TRUE(context_);
+  EXPECT_EQ(gpuPixels(TextureCache::getInstance().getTextureForKey(dir_ / "tall.png")), tall.pixels);
+}
+
+TEST(PngDecodeTest, BandsCoverEveryRowOnceAndTopFirst) {
+  TempDir dir;
+  Bitmap tall(3, 70);
+  for (size_t i = 0; i < tall.pixels.size(); ++i) tall.pixels[i] = static_cast<uint8_t>(i * 7);
+  ASSERT_TRUE(tall.save(dir / "tall.png"));
+  Bytes data;
+  {
+    FILE* f = std::fopen((dir / "tall.png").c_str(), "rb");
+    ASSERT_TRUE(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) data.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  std::vector<uint8_t> joined;
+  std::vector<std::pair<int, int>> bands;
+  int width = 0, height = 0;
+  bool ok = Bitmap::decodePngBands(
+      data.data(), data.size(), 32,
+      [&](int w, int h) {
+        width = w;
+        height = h;
+        return true;
+      },
+      [&](int y, int rows, std::vector<uint8_t> pixels) {
+        bands.emplace_back(y, rows);
+        EXPECT_EQ(pixels.size(), static_cast<size_t>(rows) * 3 * 4);
+        joined.insert(joined.end(), pixels.begin(), pixels.end());
+      });
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 70);
+  EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, 32}, {32, 32}, {64, 6}}));
+  EXPECT_EQ(joined, tall.pixels);
+
+  // A start that says no stops before any band.
+  bands.clear();
+  LogCapture log;
+  EXPECT_FALSE(Bitmap::decodePngBands(
+      data.data(), data.size(), 32, [](int, int) { return false; },
+      [&](int y, int rows, std::vector<uint8_t>) { bands.emplace_back(y, rows); }));
+  EXPECT_TRUE(bands.empty());
 }
 
 TEST(FileTextureWithoutGLTest, WithoutAContextThePixelsWaitInMemory) {
