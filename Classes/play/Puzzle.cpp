@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "board/BlocksManager.h"
 #include "board/BoardRandom.h"
 #include "board/BoardViewport.h"
 #include "board/FrameManager.h"
+#include "board/GoalRules.h"
 #include "board/MovePosition.h"
+#include "board/PieceKinds.h"
+#include "board/ResolutionRules.h"
 #include "characters/Enemy.h"
 #include "characters/Rabit.h"
 #include "core/AudioManager.h"
@@ -22,6 +26,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
@@ -32,6 +37,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "play/Block.h"
+#include "play/BlockBase.h"
 #include "play/BlockBtn.h"
 #include "play/EBlock.h"
 #include "ui/Header.h"
@@ -69,6 +75,13 @@ std::string numbered(const char* pattern, int n) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, n);
   return text;
+}
+
+GoalRules::Goals levelGoals() {
+  FrameManager* level = FrameManager::getInstance();
+  GoalRules::Goals goals;
+  for (int i = 0; i < 2; ++i) goals[i] = {level->getVConditionsColor(i), level->getVConditionsNum(i)};
+  return goals;
 }
 
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
@@ -1056,20 +1069,14 @@ void Puzzle::showConditionNums() {
 }
 
 void Puzzle::showHp() {
-  FrameManager* level = FrameManager::getInstance();
   BlocksManager* model = BlocksManager::getInstance();
   const Vec2 c = visibleCentre();
 
-  int required = 0;
-  int done[2] = {0, 0};  // player, rival
-  for (int goal : {0, 1}) {
-    if (level->getVConditionsColor(goal) < 0) continue;
-    const int need = level->getVConditionsNum(goal);
-    required += need;
-    done[0] += std::min(need, getGoalCount(goal, false));
-    done[1] += std::min(need, getGoalCount(goal, true));
-  }
-  auto progress = [required](int n) { return required > 0 ? n * 100.0f / required : 0.0f; };
+  const GoalRules::Goals goals = levelGoals();
+  const float progress[2] = {
+      GoalRules::progress(goals, {getGoalCount(0, false), getGoalCount(1, false)}),
+      GoalRules::progress(goals, {getGoalCount(0, true), getGoalCount(1, true)}),
+  };
 
   for (int side : {0, 1}) {
     const bool rival = side == 1;
@@ -1102,7 +1109,7 @@ void Puzzle::showHp() {
       }
     }
     // The player's gauge empties as the rival gets on, and the other way round.
-    const float value = 100.0f - progress(done[rival ? 0 : 1]);
+    const float value = 100.0f - progress[rival ? 0 : 1];
     if (!rival) {
       if (value <= 0 && model->getClearState() == 0) {
         if (icon) icon->setSpriteFrame("puzzle_header_hp_lose.png");
@@ -1153,6 +1160,8 @@ void Puzzle::blockActionStart(int cell, bool rival) { (rival ? busyE : busy)[cel
 
 void Puzzle::blockActionEnd(int cell, bool rival) {
   std::map<int, bool>& cells = rival ? busyE : busy;
+  // An end owed from before the busy map was emptied changes nothing.
+  if (!cells[cell]) return;
   cells[cell] = false;
   for (int g = 0; g < FrameManager::kCells; ++g) {
     auto found = cells.find(g);
@@ -1169,10 +1178,6 @@ bool Puzzle::isBusy(int cell, bool rival) const {
   auto found = cells.find(cell);
   return found != cells.end() && found->second;
 }
-
-void Puzzle::removeBlocks(int, int, kTag) {}
-
-void Puzzle::downBlocks(kTag, int) {}
 
 void Puzzle::hint() {}
 
@@ -1193,3 +1198,520 @@ void Puzzle::incAndShowClearAddCoin() {
       label->setString(std::to_string(clearCoin));
   }
 }
+
+// ============================================================================
+// Match resolution
+// ============================================================================
+
+namespace {
+
+constexpr int kTagRemoved = 1214;       // + cell: a player piece playing its exit
+constexpr int kTagRemovedRival = 2221;  // + cell: a rival piece playing its exit
+constexpr int kTagFlash = 3915;
+constexpr int kZBreak = 3505;
+constexpr int kTagGoalFlight = 3504;
+constexpr int kTagKiraOut = 609;
+constexpr float kRivalEffectScale = 0.35f;
+
+engine::Animation* frames(const char* pattern, int first, int last, float delay) {
+  std::vector<engine::SpriteFrame*> list;
+  for (int n = first; n <= last; ++n)
+    if (engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(numbered(pattern, n)))
+      list.push_back(frame);
+  return list.empty() ? nullptr : engine::Animation::createWithSpriteFrames(list, delay);
+}
+
+engine::FiniteTimeAction* animate(const char* pattern, int first, int last, float delay) {
+  engine::Animation* animation = frames(pattern, first, last, delay);
+  // Without its frames an effect still takes its time.
+  if (!animation) return engine::DelayTime::create(delay * static_cast<float>(last - first + 1));
+  return engine::Animate::create(animation);
+}
+
+engine::Action* atBoardSpeed(engine::ActionInterval* action) {
+  return engine::Speed::create(action, BlocksManager::getInstance()->getSpeed());
+}
+
+bool isRivalBoard(kTag board) { return board == kTagEBlock; }
+
+}  // namespace
+
+BlockBase* Puzzle::pieceAt(int cell, kTag board) {
+  if (cell < 0 || cell >= FrameManager::kCells) return nullptr;
+  return dynamic_cast<BlockBase*>(getChildByTag(board + cell));
+}
+
+void Puzzle::removeBlocks(int from, int to, kTag board) {
+  BlocksManager* model = BlocksManager::getInstance();
+  const bool rival = isRivalBoard(board);
+  int item = -1;
+  if (!rival) {
+    lock(10);
+    dispatcher()->dispatchCustomEvent("cardUnBlink");
+    dispatcher()->dispatchCustomEvent("removeHint");
+    item = model->getUseItem();
+    if (item >= 0)
+      if (engine::Node* button = getChildByTag(kTagItemButton + item))
+        button->setLocalZOrder(kTagItemButton + item);
+    removeChildByTag(kTagKira);
+    model->setUseItem(-1);
+    settled = false;
+  } else {
+    settledE = false;
+  }
+  resetCmb(rival);
+
+  // The two pieces are read again for the special rule, whatever the
+  // matches do to them meanwhile.
+  engine::RefPtr<BlockBase> fromPiece(pieceAt(from, board));
+  engine::RefPtr<BlockBase> toPiece(to >= 0 ? pieceAt(to, board) : nullptr);
+  auto kindOf = [](const engine::RefPtr<BlockBase>& piece) {
+    return piece ? piece->getBlockStruct().color : PieceKind::kNone;
+  };
+  const bool colourBomb =
+      kindOf(fromPiece) == PieceKind::kColourBomb || kindOf(toPiece) == PieceKind::kColourBomb;
+
+  int spawned = -1;
+  bool acted = false;
+  for (int c : {from, to}) {
+    if (c < 0) continue;
+    const BlockStruct cell = model->getBlock(c, rival);
+    if (cell.color < 0 || cell.color > PieceKind::kCollectible) continue;
+    std::vector<int> match = model->getMatch(rival, cell);
+    std::sort(match.begin(), match.end(), std::greater<int>());
+    const int earned = cell.stage != 0 ? -1 : model->getNewBlockColor(match);
+    if (item != 3 && colourBomb) continue;
+    if (earned >= PieceKind::kColumnLine) {
+      spawnSpBlock(c, match, board, false);
+      acted = true;
+      spawned = c;
+    } else if (!match.empty()) {
+      removeGroup(match, board);
+      acted = true;
+    }
+  }
+
+  if (item == 3) {
+    if (!acted) downBlocks(board, -1);
+    return;
+  }
+  switch (ResolutionRules::special(kindOf(fromPiece), kindOf(toPiece))) {
+    case ResolutionRules::Special::ColourBomb:
+      execSpBlock5(from, to, board);
+      break;
+    case ResolutionRules::Special::Airplane:
+      execSpBlockAirPlane(from, to, board, spawned);
+      break;
+    case ResolutionRules::Special::Bomb:
+      execSpBlockBom(fromPiece ? fromPiece->getBlockStruct() : BlockStruct{from, 0, to, 0},
+                     toPiece ? toPiece->getBlockStruct() : BlockStruct{from, 0, to, 0}, board, spawned);
+      break;
+    case ResolutionRules::Special::Line:
+      execSpBlock4(from, to, board, spawned);
+      break;
+    case ResolutionRules::Special::None:
+      break;
+  }
+}
+
+void Puzzle::removeGroup(const std::vector<int>& group, kTag board) {
+  BlocksManager* model = BlocksManager::getInstance();
+  for (int g : group) {
+    model->removeGrid(g, isRivalBoard(board));
+    removeBlockOf(g, true, board, true, false, group);
+  }
+}
+
+void Puzzle::spawnSpBlock(int cell, std::vector<int> cells, kTag board, bool) {
+  BlocksManager* model = BlocksManager::getInstance();
+  const bool rival = isRivalBoard(board);
+  const Vec2 centre = cellPosition(cell, rival);
+  for (int g : cells) {
+    engine::RefPtr<BlockBase> piece(pieceAt(g, board));
+    model->removeGrid(g, rival);
+    if (!piece) continue;
+    if (piece->getBlockStruct().stage >= 1 || g == cell) {
+      removeBlockOf(g, false, board, true, false, cells);
+      continue;
+    }
+    // The others fly into the new special.
+    if (engine::Sprite* trail = engine::Sprite::createWithSpriteFrameName("piece_move_00.png")) {
+      trail->setPosition(Vec2(piece->getContentSize().width / 2, piece->getContentSize().height / 2));
+      piece->addChild(trail);
+      trail->runAction(atBoardSpeed(engine::Sequence::create(animate("piece_move_%02d.png", 0, 11, 0.05f),
+                                                             engine::RemoveSelf::create())));
+    }
+    showKiraAnimation(g, rival, 0);
+    const float distance = cellPosition(g, rival).distance(centre);
+    piece->runAction(engine::Sequence::create(
+        engine::MoveTo::create(std::min(distance / 1000.0f, 0.3f), centre),
+        call([this, g, board, cells] { removeBlockOf(g, false, board, true, false, cells); }),
+        engine::RemoveSelf::create()));
+  }
+
+  const int kind = model->getNewBlockColor(cells);
+  const BlockStruct made = model->getNewBlockStruct(cell, rival, kind, false);
+  BlockBase* special = rival ? static_cast<BlockBase*>(EBlock::create(made)) : Block::create(made);
+  if (!special) return;
+  const Vec2 at = cellPosition(made.grid, rival);
+  special->setPosition(at);
+  special->setScale(0);
+  addChild(special, board + made.grid, board + made.grid);
+  const float s = special->getBaseScale();
+  special->runSpeedAction(
+      engine::Sequence::create(engine::DelayTime::create(0.3f), call([rival] {
+                                 if (!rival)
+                                   AudioManager::getInstance()->playSE("se/puzzle_special.mp3", 1, false);
+                               }),
+                               engine::ScaleTo::create(0.2f, 1.4f * s), engine::ScaleTo::create(0.2f, s)),
+      true);
+  if (engine::Sprite* flash = engine::Sprite::createWithSpriteFrameName("special_00.png")) {
+    if (rival) flash->setScale(kRivalEffectScale);
+    flash->setPosition(at);
+    addChild(flash, kTagFlash, kTagFlash);
+    flash->runAction(atBoardSpeed(
+        engine::Sequence::create(animate("special_%02d.png", 0, 14, 0.05f), engine::RemoveSelf::create())));
+  }
+}
+
+void Puzzle::removeBlock(int cell, bool withBreak, kTag board, bool tracked, bool skipNeighbours) {
+  removeBlockOf(cell, withBreak, board, tracked, skipNeighbours, {});
+}
+
+void Puzzle::removeBlockOf(int cell, bool withBreak, kTag board, bool tracked, bool skipNeighbours,
+                           const std::vector<int>& group) {
+  BlocksManager* model = BlocksManager::getInstance();
+  FrameManager* level = FrameManager::getInstance();
+  const bool rival = isRivalBoard(board);
+  AudioManager* audio = AudioManager::getInstance();
+
+  if (BlockBase* piece = pieceAt(cell, board)) {
+    const BlockStruct own = piece->getBlockStruct();
+    const int kind = own.color;
+    if (!rival) audio->playSE(ResolutionRules::hitSound(own), 1, false);
+    auto shortWait = [&] { piece->runSpeedAction(engine::DelayTime::create(0.05f), tracked); };
+    switch (ResolutionRules::hit(own, level->getMoonExit(own.grid))) {
+      case ResolutionRules::Hit::Overlay:
+        animationFall(cell, board);
+        piece->removeChain();
+        shortWait();
+        return;
+      case ResolutionRules::Hit::MoonStays:
+        shortWait();
+        return;
+      case ResolutionRules::Hit::Worn:
+        animationFall(cell, board);
+        piece->changeColor(kind - 1);
+        shortWait();
+        return;
+      case ResolutionRules::Hit::Removed:
+        break;
+    }
+    if (kind == PieceKind::kMoon && !rival) audio->playSE("se/puzzle_moon.mp3", 1, false);
+    if (PieceKind::isObstacle(kind)) animationFall(cell, board);
+
+    if (!skipNeighbours)
+      for (const ResolutionRules::NeighbourHit& hit :
+           ResolutionRules::neighbourHits(*model, rival, cell, kind, group)) {
+        model->removeGrid(hit.cell, rival);
+        removeBlock(hit.cell, hit.withBreak, board, false, false);
+      }
+
+    // Goals: the count is taken now; the flying icon only shows it.
+    std::map<int, int>& counts = rival ? goalCountE : goalCount;
+    GoalRules::Counts tally{counts[0], counts[1]};
+    const bool flies = GoalRules::count(levelGoals(), tally, kind) && !rival;
+    counts[0] = tally[0];
+    counts[1] = tally[1];
+    piece->setTag(cell + (rival ? kTagRemovedRival : kTagRemoved));
+    if (rival) showConditionNumsE();
+
+    const float s = piece->getBaseScale();
+    if (ResolutionRules::breaks(kind, withBreak)) {
+      piece->setLocalZOrder(kZBreak);
+      piece->runSpeedAction(
+          engine::Sequence::create({engine::DelayTime::create(0.05f), engine::ScaleTo::create(0.1f, 1.2f * s),
+                                    engine::ScaleTo::create(0.1f, 0.1f * s),
+                                    engine::TintTo::create(0, BlockBase::getBeanColor(kind)),
+                                    engine::ScaleTo::create(0, s), animate("break_%02d.png", 0, 5, 0.02f),
+                                    call([this, rival, kind] {
+                                      if (!rival && kind == PieceKind::kBonusTurn) {
+                                        currentTurn += 3;
+                                        showCurrentTurn(true);
+                                      }
+                                    }),
+                                    engine::RemoveSelf::create()}),
+          tracked);
+    } else {
+      piece->runSpeedAction(
+          engine::Sequence::create(engine::FadeOut::create(0), engine::DelayTime::create(0.3f),
+                                   engine::RemoveSelf::create()),
+          tracked);
+    }
+    if (withBreak) showKiraAnimation(cell, rival, 0.5f);
+    if (flies) flyGoalIcon(piece, kind);
+  }
+
+  if (rival)
+    model->setEScore(model->getEScore() + 1);
+  else
+    model->setScore(model->getScore() + 1);
+  showCmb(rival);
+}
+
+void Puzzle::flyGoalIcon(BlockBase* piece, int kind) {
+  engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(numbered("puzzle_mission_%02d.png", kind));
+  if (!icon) {
+    showConditions();
+    return;
+  }
+  const Vec2 from = piece->getPosition();
+  engine::Node* goal = getChildByTag(
+      kind == FrameManager::getInstance()->getVConditionsColor(0) ? kTagGoalIcon0 : kTagGoalIcon1);
+  const Vec2 t = goal ? goal->getPosition() : from;
+  const float a = static_cast<float>(BoardRandom::below(200));
+  const float b = static_cast<float>(BoardRandom::below(50));
+  const float c = static_cast<float>(BoardRandom::below(200));
+  const float d = static_cast<float>(BoardRandom::below(50));
+  icon->setPosition(from);
+  addChild(icon, kTagGoalFlight, kTagGoalFlight);
+  engine::BezierConfig path{Vec2(t.x - a, t.y - 150 - b), Vec2(t.x - c, t.y - 250 - d), t};
+  icon->runAction(engine::Sequence::create(engine::BezierTo::create(0.6f, path),
+                                           call([this] { showConditions(); }), engine::RemoveSelf::create()));
+}
+
+void Puzzle::showKiraAnimation(int cell, bool rival, float delay) {
+  engine::Sprite* kira = engine::Sprite::createWithSpriteFrameName("out_00.png");
+  if (!kira) return;
+  if (rival) kira->setScale(kRivalEffectScale);
+  kira->setVisible(false);
+  kira->setPosition(cellPosition(cell, rival));
+  addChild(kira, kTagKiraOut, kTagKiraOut);
+  kira->runAction(atBoardSpeed(
+      engine::Sequence::create(engine::DelayTime::create(delay), engine::Show::create(),
+                               animate("out_%02d.png", 0, 7, 0.1f), engine::RemoveSelf::create())));
+}
+
+void Puzzle::animationFall(int cell, kTag board) {
+  const bool rival = isRivalBoard(board);
+  BlockBase* piece = pieceAt(cell, board);
+  const BlockStruct own =
+      piece ? piece->getBlockStruct() : BlocksManager::getInstance()->getBlock(cell, rival);
+  const int kind = own.color;
+  engine::Color3B tint(161, 118, 38);
+  const float s = rival ? kRivalEffectScale : 1.0f;
+  if (kind == 111 || kind == 112 || kind == 121 || kind == 122) {
+    tint = engine::Color3B(255, 229, 195);
+    if (piece) {
+      const Vec2 home = cellPosition(cell, rival);
+      piece->runAction(engine::Sequence::create(engine::MoveTo::create(0.1f, home + Vec2(10, 0)),
+                                                engine::MoveTo::create(0.1f, home)));
+    }
+  } else if (kind >= 101 && kind <= 103) {
+    if (piece)
+      piece->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.7f * s),
+                                                engine::ScaleTo::create(0.1f, s)));
+  } else if (own.type == Overlay::kJelly) {
+    tint = engine::Color3B(219, 172, 231);
+  } else if (own.type == Overlay::kFrozen) {
+    tint = engine::Color3B(255, 255, 255);
+  } else if (own.type == Overlay::kChain) {
+    tint = engine::Color3B(232, 232, 232);
+  }
+  engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName("fall_00.png");
+  if (!effect) return;
+  if (rival) effect->setScale(kRivalEffectScale);
+  effect->setColor(tint);
+  effect->setPosition(cellPosition(cell, rival));
+  addChild(effect, kTagFlash, kTagFlash);
+  effect->runAction(
+      engine::Sequence::create(animate("fall_%02d.png", 0, 4, 0.1f), engine::RemoveSelf::create()));
+}
+
+void Puzzle::showConditionNumsE() {
+  BlocksManager* model = BlocksManager::getInstance();
+  const GoalRules::Counts rivalCounts{getGoalCount(0, true), getGoalCount(1, true)};
+  if (model->getClearState() == 0 && GoalRules::met(levelGoals(), rivalCounts)) model->setLoseState(1);
+  showHp();
+}
+
+// Special pieces go off through these rules; until a rule is there, a move
+// that sets one off still lets its board settle.
+void Puzzle::execSpBlock5(int, int, kTag board) { settleWhenIdle(board); }
+
+void Puzzle::execSpBlockAirPlane(int, int, kTag board, int) { settleWhenIdle(board); }
+
+void Puzzle::execSpBlockBom(BlockStruct, BlockStruct, kTag board, int) { settleWhenIdle(board); }
+
+void Puzzle::execSpBlock4(int, int, kTag board, int) { settleWhenIdle(board); }
+
+void Puzzle::settleWhenIdle(kTag board) {
+  const bool rival = isRivalBoard(board);
+  for (int cell = 0; cell < FrameManager::kCells; ++cell)
+    if (isBusy(cell, rival)) return;
+  scheduleOnce([this, board](float) { downBlocks(board, -1); },
+               0.2f * BlocksManager::getInstance()->getSpeedMag(), rival ? "downBlocks_1" : "downBlocks_0");
+}
+
+// ============================================================================
+// Falls, refills and cascades
+// ============================================================================
+
+void Puzzle::resetCmb(bool rival) {
+  if (rival) {
+    cmbE = 1;
+  } else {
+    cmb = 1;
+    cmbMax = 1;
+  }
+}
+
+void Puzzle::incCmb(bool rival) { (rival ? cmbE : cmb) += 1; }
+
+void Puzzle::downBlocks(kTag board, int lastCell) {
+  BlocksManager* model = BlocksManager::getInstance();
+  FrameManager* level = FrameManager::getInstance();
+  const bool rival = isRivalBoard(board);
+  bool& flag = rival ? settledE : settled;
+  const bool wasSettled = flag;
+  openCloseStopBar(true, rival);
+  const size_t empty = model->getEmptyGrid(model->getBlocks(rival)).size();
+
+  // Moon pieces on a moon exit and captives set free leave now.
+  bool pieceLeft = false;
+  for (int cell = 0; cell < FrameManager::kCells; ++cell) {
+    const BlockStruct b = model->getBlock(cell, rival);
+    if ((b.color == PieceKind::kMoon && level->getMoonExit(cell)) ||
+        (b.color == PieceKind::kCaptive && b.stage == 0)) {
+      model->removeGrid(cell, rival);
+      removeBlock(cell, false, board, true, false);
+      pieceLeft = true;
+    }
+  }
+  if (wasSettled || empty == 0) {
+    atRest(board, pieceLeft);
+    return;
+  }
+
+  (rival ? callCountE : callCount) = static_cast<int>(empty);
+  flag = false;
+  incCmb(rival);
+  FallPlanner::Input input;
+  input.rival = rival;
+  input.currentTurn = currentTurn;
+  for (int cell = 0; cell < FrameManager::kCells; ++cell) input.warps[cell] = level->getWarp(cell);
+  input.pieces.resize(FrameManager::kCells);
+  for (int cell = 0; cell < FrameManager::kCells; ++cell)
+    input.pieces[cell] = pieceAt(cell, board) != nullptr;
+  input.goal1Kind = level->getVConditionsColor(1);
+  input.goal1Num = level->getVConditionsNum(1);
+  input.goal1Count = getGoalCount(1, rival);
+  const FallPlanner::Plan plan = FallPlanner::plan(*model, input, rival ? spawnDelayE : spawnDelay);
+  flag = true;
+  if (plan.queued == 0) {
+    downBlocks(board, lastCell);
+    return;
+  }
+  playFalls(plan, board);
+  scheduleOnce(
+      [this, board, rival](float) {
+        (rival ? busyE : busy).clear();
+        for (int cell = FrameManager::kCells - 1; cell >= 0; --cell)
+          if (BlockBase* piece = pieceAt(cell, board)) piece->startAction();
+      },
+      0.2f * model->getSpeedMag(), rival ? "downBlocks_1" : "downBlocks_0");
+}
+
+void Puzzle::playFalls(const FallPlanner::Plan& plan, kTag board) {
+  BlocksManager* model = BlocksManager::getInstance();
+  const bool rival = isRivalBoard(board);
+  for (const FallPlanner::Step& step : plan.steps) {
+    switch (step.kind) {
+      case FallPlanner::Step::Move:
+        if (BlockBase* piece = pieceAt(step.from, board)) piece->queueMove(step.to);
+        break;
+      case FallPlanner::Step::Wait:
+        if (BlockBase* piece = pieceAt(step.from, board)) piece->addDelay(FallPlanner::kStep);
+        break;
+      case FallPlanner::Step::Enter: {
+        BlockBase* piece =
+            rival ? static_cast<BlockBase*>(EBlock::create(step.piece)) : Block::create(step.piece);
+        if (!piece) break;
+        const BoardPoint top = model->getPosition(step.to, rival);
+        piece->setPosition(Vec2(top.x, top.y + (rival ? 26.0f : 75.0f)));
+        addChild(piece, board + step.piece.grid, board + step.piece.grid);
+        piece->setSpawnDelay(step.spawnDelay);
+        piece->queueMove(step.to);
+        break;
+      }
+    }
+  }
+}
+
+void Puzzle::atRest(kTag board, bool pieceLeft) {
+  BlocksManager* model = BlocksManager::getInstance();
+  const bool rival = isRivalBoard(board);
+  (rival ? settledE : settled) = false;
+  (rival ? spawnDelayE : spawnDelay).clear();
+  if (!model->getMatches(model->getBlocks(rival)).empty()) {
+    removeAllBlocks(board);
+    return;
+  }
+  if (rival) {
+    rivalReady = model->getLoseState() < 1;
+    openCloseStopBar(false, true);
+    return;
+  }
+  model->setBeganGrid(-1);
+  model->setMoveGrid(-1);
+  // A leaving piece brings the board back here when its exit ends.
+  if (pieceLeft) return;
+  removeChildByTag(kTagLock);
+  switch (ResolutionRules::moveEnd(model->getClearState(), model->getLoseState(), currentTurn)) {
+    case ResolutionRules::MoveEnd::ClearWindow:
+      showClearWindow0();
+      break;
+    case ResolutionRules::MoveEnd::ClearSweep:
+      removeClearSpBlock();
+      break;
+    case ResolutionRules::MoveEnd::TurnToSpecials:
+      turnToSpblock();
+      break;
+    case ResolutionRules::MoveEnd::OutOfMoves:
+      model->setLoseState(2);
+      showContinueWindow(true);
+      break;
+    case ResolutionRules::MoveEnd::Continue:
+      showContinueWindow(true);
+      break;
+    case ResolutionRules::MoveEnd::Hint:
+      hint();
+      break;
+  }
+}
+
+void Puzzle::removeAllBlocks(kTag board) {
+  BlocksManager* model = BlocksManager::getInstance();
+  const bool rival = isRivalBoard(board);
+  for (int cell = 0; cell < FrameManager::kCells; ++cell) {
+    std::vector<int> match = model->getMatch(rival, model->getBlock(cell, rival));
+    if (match.empty()) continue;
+    std::sort(match.begin(), match.end(), std::greater<int>());
+    if (model->getNewBlockColor(match) < PieceKind::kColumnLine)
+      removeGroup(match, board);
+    else
+      spawnSpBlock(ResolutionRules::specialCell(*model, rival, match), match, board, false);
+  }
+  if (!rival) lock(10);
+}
+
+void Puzzle::showCmb(bool) {}
+
+void Puzzle::showClearWindow0() {}
+
+void Puzzle::removeClearSpBlock() {}
+
+void Puzzle::turnToSpblock() {}
+
+void Puzzle::showContinueWindow(bool) {}

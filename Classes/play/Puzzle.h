@@ -37,13 +37,16 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "board/BlockStruct.h"
+#include "board/FallPlanner.h"
 #include "engine/base/Ref.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Scene.h"
 #include "play/PuzzleHost.h"
 
+class BlockBase;
 class Modal;
 
 namespace engine {
@@ -187,6 +190,42 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   virtual void showSetting();
   void incAndShowClearAddCoin() override;
 
+  // ---- Match resolution --------------------------------------------------------------
+  // A group of four or more becomes the special piece it earns, at `cell`;
+  // the flag has no effect.
+  void spawnSpBlock(int cell, std::vector<int> cells, kTag board, bool flag);
+  // Hits the piece at `cell` once on the screen; the model has taken the
+  // hit already. Overlays, obstacles and moon pieces off an exit stay.
+  void removeBlock(int cell, bool withBreak, kTag board, bool tracked, bool skipNeighbours);
+  void showKiraAnimation(int cell, bool rival, float delay);
+  // The effect of an overlay or obstacle hit.
+  void animationFall(int cell, kTag board);
+  // The rival's goal check: lose state 1 once the rival has met every goal
+  // first; then the gauges.
+  virtual void showConditionNumsE();
+
+  // ---- Special pieces set off by a move --------------------------------------------
+  // `spawned` is a special this move has just made at one of the two cells.
+  virtual void execSpBlock5(int from, int to, kTag board);
+  virtual void execSpBlockAirPlane(int from, int to, kTag board, int spawned);
+  virtual void execSpBlockBom(BlockStruct first, BlockStruct second, kTag board, int spawned);
+  virtual void execSpBlock4(int from, int to, kTag board, int spawned);
+
+  // ---- Falls, refills and cascades ---------------------------------------------------
+  // Resolves every match of a board at rest.
+  void removeAllBlocks(kTag board);
+  void resetCmb(bool rival);
+  void incCmb(bool rival);
+  int getCmb(bool rival) const { return rival ? cmbE : cmb; }
+  bool isSettled(bool rival) const { return rival ? settledE : settled; }
+  // The combo display and the rival's time bonus.
+  virtual void showCmb(bool rival);
+  // How a won or lost move goes on.
+  virtual void showClearWindow0();
+  virtual void removeClearSpBlock();
+  virtual void turnToSpblock();
+  virtual void showContinueWindow(bool flag);
+
   // ---- State, for the rest of the scene and for tests ------------------------------
   int getStageNumber() const { return stageNumber; }
   bool isDebugLevel() const { return debugLevel; }
@@ -220,6 +259,19 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   void addCellButton(int grid);
   // The player's piece on `grid` turns into the special `kind`.
   void changePieceToBoost(int grid, int kind);
+  BlockBase* pieceAt(int cell, kTag board);
+  // removeBlock, sparing the cells of `group` (the match removed with the
+  // piece) from its neighbour hits.
+  void removeBlockOf(int cell, bool withBreak, kTag board, bool tracked, bool skipNeighbours,
+                     const std::vector<int>& group);
+  void removeGroup(const std::vector<int>& group, kTag board);
+  // Flies a goal icon from the piece to the header's icon of its goal.
+  void flyGoalIcon(BlockBase* piece, int kind);
+  // Plays a fall series that the planner has put on the model.
+  void playFalls(const FallPlanner::Plan& plan, kTag board);
+  void atRest(kTag board, bool pieceLeft);
+  // Runs the board's next fall step soon when nothing on it is busy.
+  void settleWhenIdle(kTag board);
 
   int stageNumber = 0;
   bool debugLevel = false;
