@@ -15,6 +15,7 @@
 #include "AppMain.h"
 #include "DesktopJava.h"
 #include "core/DataManager.h"
+#include "core/GameIdentity.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/EngineQueue.h"
@@ -32,8 +33,8 @@
 
 namespace {
 
-constexpr int kDesignWidth = 709;
-constexpr int kDesignHeight = 1536;
+constexpr int kDesignWidth = static_cast<int>(GameIdentity::kDesignWidth);
+constexpr int kDesignHeight = static_cast<int>(GameIdentity::kDesignHeight);
 
 bool gOffscreen = true;
 
@@ -81,6 +82,8 @@ bool isOffscreen(engine::GLView* view) {
 }  // namespace
 
 int kambri_desktop_launch(int argc, char** argv, int headless) {
+  // Before the options: they reach the files and the HTTP client.
+  GameIdentity::install();
   auto platform = engine::applyPlatformOptions(std::vector<std::string>(argv + 1, argv + argc));
   for (const auto& error : platform.errors) engine::logTag("launcher", "%s", error.c_str());
   if (!platform.errors.empty()) return 2;

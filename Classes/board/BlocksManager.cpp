@@ -8,6 +8,7 @@
 #include "board/BoardRandom.h"
 #include "board/LevelFeatures.h"
 #include "board/PieceKinds.h"
+#include "core/GameIdentity.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -217,7 +218,8 @@ BoardPoint BlocksManager::getPosition(int grid, bool rival) {
   if (auto found = cache.find(grid); found != cache.end()) return found->second;
 
   const float pitch = rival ? 26.0f : 75.0f;
-  BoardRect area = viewport ? viewport->getVisibleArea() : BoardRect{0, 0, 709, 1536};
+  BoardRect area = viewport ? viewport->getVisibleArea()
+                            : BoardRect{0, 0, GameIdentity::kDesignWidth, GameIdentity::kDesignHeight};
   const float cx = area.x + area.width / 2;
   const float cy = area.y + area.height / 2;
   const float x0 = cx - pitch * (row / 2) + pitch * (1 - row % 2) / 2;

@@ -1,8 +1,8 @@
 #pragma once
 // What the board model needs to know of the screen: the engine's visible
 // area, in design points with y growing upwards. The play scene implements it
-// over the director; without one the model assumes the design resolution
-// (709 x 1536) at the origin.
+// over the director; without one the model assumes the game's design size
+// at the origin.
 
 struct BoardPoint {
   float x = 0;

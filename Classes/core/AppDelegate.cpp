@@ -9,6 +9,8 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 
+AppDelegate::AppDelegate() : engine::Application(GameIdentity::get()) {}
+
 AppDelegate::~AppDelegate() { engine::AudioEngine::end(); }
 
 void AppDelegate::initGLContextAttrs() {
@@ -25,7 +27,7 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
   engine::Director* director = engine::Director::getInstance();
-  if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Kambri"));
+  if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create(GameIdentity::kName));
   director->setAnimationInterval(1.0 / 60);
   director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                      engine::ResolutionPolicy::NO_BORDER);

@@ -9,18 +9,19 @@
 
 #include <array>
 
+#include "core/GameIdentity.h"
 #include "engine/scene/Application.h"
 
 class AppDelegate : public engine::Application {
  public:
-  AppDelegate() = default;
+  AppDelegate();
   ~AppDelegate() override;
 
   // RGBA 8/8/8/8, depth 24, stencil 8, no multisampling.
   void initGLContextAttrs() override;
-  // Creates the view when there is none ("Kambri"), 1/60 s frames, 709 x
-  // 1536 design points with no border, preloads the launch sounds and runs
-  // the splash. Always true.
+  // Creates the view when there is none (the game's name), 1/60 s frames,
+  // the game's design size with no border, preloads the launch sounds and
+  // runs the splash. Always true.
   bool applicationDidFinishLaunching() override;
   // Stops the animation, moves a set game-end stamp to now, saves the whole
   // player state, schedules the notifications and pauses all audio (the
@@ -29,8 +30,8 @@ class AppDelegate : public engine::Application {
   // Starts the animation and resumes all audio.
   void applicationWillEnterForeground() override;
 
-  static constexpr float kDesignWidth = 709;
-  static constexpr float kDesignHeight = 1536;
+  static constexpr float kDesignWidth = GameIdentity::kDesignWidth;
+  static constexpr float kDesignHeight = GameIdentity::kDesignHeight;
   static constexpr std::array<const char*, 4> kLaunchSounds = {
       "se/camera.mp3",
       "se/click.mp3",

@@ -6,6 +6,7 @@
 
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ Engine& engineState() {
 AudioBackend& backend() {
   Engine& e = engineState();
   if (!e.backend) {
-    const char* mode = std::getenv("KAMBRI_AUDIO");
+    const char* mode = appIdentity().getenv("AUDIO");
     if (!(mode && std::strcmp(mode, "headless") == 0)) {
       auto sdl = std::make_shared<SdlMixerAudio>();
       if (sdl->open()) e.backend = sdl;

@@ -72,7 +72,7 @@ class AudioEngine {
 
   // Installs a backend (tests: a HeadlessAudio). Ends the current one first.
   // nullptr goes back to choosing on first use: SDL2_mixer, or headless when
-  // no device opens (or KAMBRI_AUDIO=headless).
+  // no device opens (or <PREFIX>_AUDIO=headless, see AppIdentity).
   static void setBackend(std::shared_ptr<AudioBackend> backend);
   static std::shared_ptr<AudioBackend> getBackend();
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/base/Log.h"
 
@@ -34,8 +35,9 @@ void initCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The application's variable <prefix>_<name> (see AppIdentity).
 bool envFlag(const char* name) {
-  const char* v = std::getenv(name);
+  const char* v = appIdentity().getenv(name);
   return v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0 || std::strcmp(v, "yes") == 0);
 }
 
@@ -160,8 +162,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient()
-    : settings_{kDefaultConnectMs, kDefaultRequestMs, kDefaultMaxBytes, envFlag("KAMBRI_ALLOW_INSECURE_HTTP"),
-                ""} {
+    : settings_{kDefaultConnectMs, kDefaultRequestMs, kDefaultMaxBytes, envFlag("ALLOW_INSECURE_HTTP"), ""} {
   initCurlOnce();
 }
 
@@ -356,7 +357,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const Settings& set
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.caBundle.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.caBundle.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Kambri");
+  curl_easy_setopt(h, CURLOPT_USERAGENT, appIdentity().userAgent.c_str());
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
 
@@ -437,7 +438,7 @@ std::string appServerUrl() {
     std::lock_guard<std::mutex> lock(g_serverMutex);
     if (!g_serverOverride.empty()) return g_serverOverride;
   }
-  if (const char* env = std::getenv("KAMBRI_SERVER_URL"); env && *env) return trimSlash(env);
+  if (const char* env = appIdentity().getenv("SERVER_URL"); env && *env) return trimSlash(env);
   return trimSlash(KAMBRI_DEFAULT_SERVER_URL);
 }
 

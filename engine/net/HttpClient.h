@@ -18,7 +18,7 @@
 // - https peers are verified (certificate chain and host name);
 // - plain http is sent only to a loopback host (localhost, 127.0.0.0/8,
 //   ::1) unless plain http was allowed (setAllowInsecureHttp, the
-//   launcher's --allow-insecure-http, env KAMBRI_ALLOW_INSECURE_HTTP=1);
+//   launcher's --allow-insecure-http, env <PREFIX>_ALLOW_INSECURE_HTTP=1);
 // - a reply larger than the size cap is dropped as BODY_TOO_LARGE;
 // - every request has a whole-request time-out, so a silent server cannot
 //   hold a worker for ever.
@@ -145,8 +145,8 @@ class HttpClient {
 };
 
 // The app server's base URL without a trailing '/': the launcher's
-// --server-url, else env KAMBRI_SERVER_URL, else the build's default
-// (CMake setting KAMBRI_DEFAULT_SERVER_URL).
+// --server-url, else env <PREFIX>_SERVER_URL (see AppIdentity), else the
+// build's default (CMake setting KAMBRI_DEFAULT_SERVER_URL).
 std::string appServerUrl();
 // "" restores the environment / build default.
 void setAppServerUrl(const std::string& url);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PropertyList.h"
 
@@ -67,7 +68,7 @@ FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()), writablePath_(defau
 
 std::vector<std::string> FileUtils::defaultSearchPaths() const {
   std::vector<std::string> paths;
-  if (const char* env = std::getenv("KAMBRI_ASSET_PATHS")) {
+  if (const char* env = appIdentity().getenv("ASSET_PATHS")) {
     std::string list = env;
     size_t start = 0;
     while (start <= list.size()) {
@@ -128,10 +129,13 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const { 
 // --- Writable folder ------------------------------------------------------
 
 std::string FileUtils::defaultWritablePath() const {
-  if (const char* env = std::getenv("KAMBRI_DATA_DIR"); env && *env) return withSlash(env);
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return withSlash(xdg) + "kambri/";
-  if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/kambri/";
-  return "/tmp/kambri/";
+  const AppIdentity& app = appIdentity();
+  if (const char* env = app.getenv("DATA_DIR"); env && *env) return withSlash(env);
+  const std::string folder = withSlash(app.dataFolder);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return withSlash(xdg) + folder;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return withSlash(home) + ".local/share/" + folder;
+  return "/tmp/" + folder;
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -3,15 +3,16 @@
 // whole-file reads and writes.
 //
 // Packaged assets are found through an ordered list of search paths. By
-// default the list is: the folders named in KAMBRI_ASSET_PATHS (colon
+// default the list is: the folders named in <PREFIX>_ASSET_PATHS (colon
 // separated, so a developer can lay other assets over the built ones), then
 // the build tree's generated Resources/, then the authored Resources/ of the
 // source tree. `addSearchPath` appends; repeated appends are allowed.
 //
 // The writable folder always ends in '/', so file names are appended
-// directly. It is the per-user data folder ($XDG_DATA_HOME/kambri/ or
-// ~/.local/share/kambri/) unless KAMBRI_DATA_DIR or `setWritablePath` (the
-// launcher's --data-dir) says otherwise. It is created on first use.
+// directly. It is the per-user data folder ($XDG_DATA_HOME/<folder>/ or
+// ~/.local/share/<folder>/) unless <PREFIX>_DATA_DIR or `setWritablePath`
+// (the launcher's --data-dir) says otherwise. It is created on first use.
+// The prefix and the folder are the application's (AppIdentity).
 //
 // Paths are UTF-8 byte strings. A relative name is looked up through the
 // search paths; an absolute one is used as it stands. Reads of missing files

@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformOptions.h"
 
+#include "engine/base/AppIdentity.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -47,7 +48,9 @@ PlatformOptionsResult applyPlatformOptions(const std::vector<std::string>& args)
 std::string platformOptionsHelp() {
   return "  --data-dir DIR          folder for saves and caches (default: per-user data folder)\n"
          "  --asset-path DIR        extra folder to look for assets in (repeatable)\n"
-         "  --server-url URL        app server base URL (default: $KAMBRI_SERVER_URL or the build's)\n"
+         "  --server-url URL        app server base URL (default: $" +
+         appIdentity().variable("SERVER_URL") +
+         " or the build's)\n"
          "  --allow-insecure-http   allow plain http to hosts other than this machine\n"
          "  --language CODE         pretend the device language is CODE (e.g. ja, ko, zh_TW, en)\n";
 }

@@ -12,6 +12,8 @@ Application::Application() {
   g_application = this;
 }
 
+Application::Application(AppIdentity identity) : Application() { setAppIdentity(std::move(identity)); }
+
 Application::~Application() {
   if (g_application == this) g_application = nullptr;
 }

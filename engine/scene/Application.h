@@ -15,11 +15,15 @@
 // the instance, its destructor unregisters it. The object is owned by the
 // code that created it (the game's init hook).
 
+#include "engine/base/AppIdentity.h"
+
 namespace engine {
 
 class Application {
  public:
   Application();
+  // Also hands the application's identity to the engine (see AppIdentity).
+  explicit Application(AppIdentity identity);
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

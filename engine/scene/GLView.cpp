@@ -26,7 +26,7 @@ GLView* GLView::create(const std::string& title) {
   if (factory()) {
     if (GLView* view = factory()(title)) return view;
   }
-  return createHeadless(title, Size(709, 1536));
+  return createHeadless(title, appIdentity().designSize);
 }
 
 GLView* GLView::createHeadless(const std::string& title, const Size& frameSize) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Event.h"
@@ -49,8 +50,8 @@ class GLView : public Ref {
  public:
   using Factory = std::function<GLView*(const std::string& title)>;
 
-  // A view from the registered factory, or a headless one (frame = design
-  // size 709 x 1536 until told otherwise).
+  // A view from the registered factory, or a headless one (frame = the
+  // application's design size until told otherwise).
   static GLView* create(const std::string& title);
   static GLView* createHeadless(const std::string& title, const Size& frameSize);
   // Window backends register here; an empty factory restores headless views.
@@ -112,7 +113,7 @@ class GLView : public Ref {
   void updateScale();
 
   std::string name_;
-  Size frameSize_{709, 1536};
+  Size frameSize_ = appIdentity().designSize;
   Size designSize_;
   ResolutionPolicy policy_ = ResolutionPolicy::NO_BORDER;
   float scaleX_ = 1, scaleY_ = 1;

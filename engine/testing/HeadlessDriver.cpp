@@ -22,7 +22,7 @@ HeadlessDriver::HeadlessDriver(const Options& options) : options_(options) {
   Director::destroyInstance();
   EngineQueue::shared().clear();
   AutoreleasePool::defaultPool().clear();
-  view_ = GLView::createHeadless("Kambri", options_.frameSize);
+  view_ = GLView::createHeadless(appIdentity().name, options_.frameSize);
   view_->retain();
   if (options_.setDesignResolution)
     view_->setDesignResolutionSize(options_.designSize.width, options_.designSize.height, options_.policy);

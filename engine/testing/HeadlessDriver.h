@@ -2,8 +2,8 @@
 // HeadlessDriver: runs the engine on a virtual clock for scene tests.
 //
 // Constructing a driver starts from a fresh director with a headless view
-// (frame and design size 709 x 1536, no-border, null renderer) unless the
-// options say otherwise; destroying it purges every scene and service, so
+// (frame and design size the application's, no-border, null renderer)
+// unless the options say otherwise; destroying it purges every scene and service, so
 // tests do not leak into each other. One driver at a time.
 //
 //   HeadlessDriver driver;
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Event.h"
@@ -43,8 +44,8 @@ class Scene;
 class HeadlessDriver {
  public:
   struct Options {
-    Size frameSize{709, 1536};
-    Size designSize{709, 1536};
+    Size frameSize = appIdentity().designSize;
+    Size designSize = appIdentity().designSize;
     ResolutionPolicy policy = ResolutionPolicy::NO_BORDER;
     double tickSeconds = 1.0 / 60;
     // Leave the design resolution unset (the game sets its own at launch).
