@@ -7,6 +7,7 @@
 #include "board/FrameManager.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
+#include "core/HomeRoute.h"
 #include "core/TranslateManager.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
@@ -18,8 +19,26 @@
 #include "engine/scene/EventListener.h"
 #include "engine/ui/Button.h"
 #include "home/Scenario.h"
+#include "play/Booster.h"
 #include "play/Loading.h"
 #include "ui/Header.h"
+#include "ui/Help.h"
+
+namespace {
+
+// Boosters introduced before the stage that first needs them.
+struct BoosterIntro {
+  int stage;
+  int page;
+  int item;
+};
+constexpr BoosterIntro kBoosterIntros[] = {{12, 18, 4}, {17, 21, 5}, {22, 25, 6}, {28, 28, 7}};
+
+// Linked in with the home scene: the screens it leads to come back by it.
+[[maybe_unused]] const bool homeRouteSet =
+    (HomeRoute::set([](bool flag) -> engine::Scene* { return Main::create(flag); }), true);
+
+}  // namespace
 
 Main* Main::create(bool lifeWindowFlg) {
   auto* scene = new Main();
@@ -167,10 +186,25 @@ void Main::playButtonTouched(engine::ui::Button* button, int stage) {
     header->showLifeWindow();
     return;
   }
-  // Straight into the stage (every stage starts from a fresh board model).
-  AudioManager::getInstance()->playSE("se/click.mp3", 1, false);
-  BlocksManager::destroyInstance();
-  engine::Director::getInstance()->replaceScene(Loading::create(stage));
+  // A booster introduced before its first stage: the page and four of it.
+  for (const BoosterIntro& intro : kBoosterIntros) {
+    if (intro.stage != stage || store->getHelpFlg(intro.page)) continue;
+    Help* help = Help::create();
+    if (!help) break;
+    addChild(help, kStoryTag, kStoryTag);
+    help->createWindow(intro.page);
+    store->addItemNum(intro.item, 4);
+    help->setCloseCallback([this, stage] { showBooster(stage); });
+    return;
+  }
+  showBooster(stage);
+}
+
+void Main::showBooster(int stage) {
+  Booster* window = Booster::create(stage);
+  if (!window) return;
+  addChild(window, Booster::kHomeTag, Booster::kHomeTag);
+  window->createWindow(false);
 }
 
 void Main::removeAllBtn() {

@@ -51,6 +51,8 @@ class Main : public engine::Scene {
   // The play button for the next stage (the last one once all are cleared).
   void showPlayButton(const engine::Vec2& centre, const engine::Vec2& origin);
   void playButtonTouched(engine::ui::Button* button, int stage);
+  // The pre-stage window for `stage`.
+  void showBooster(int stage);
 
   bool lifeWindowFlg = false;
   engine::EventListenerCustom* videoReloadListener = nullptr;

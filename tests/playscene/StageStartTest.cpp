@@ -1,10 +1,12 @@
-// From the home scene into a stage: the play button's decisions, then the
-// loading scene and the play scene of the chosen stage.
+// From the home scene into a stage: the play button's decisions, the
+// pre-stage window's start, then the loading scene and the play scene of the
+// chosen stage.
 
 #include "PlaySceneFixture.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Transition.h"
 #include "home/Main.h"
+#include "play/Booster.h"
 #include "play/Loading.h"
 #include "ui/Header.h"
 
@@ -55,9 +57,16 @@ TEST_F(StageStartTest, ThePlayButtonLeadsIntoTheNextStage) {
 
     driver_->tap(button);
     driver_->tick(2);
+    // Past the tutorial the pre-stage window stands between: start from it.
+    if (auto* window = dynamic_cast<Booster*>(home->getChildByTag(Booster::kHomeTag))) {
+      EXPECT_EQ(window->getLevel(), c.stage);
+      driver_->advance(0.5);
+      driver_->tap(driver_->findByName("start", window));
+      driver_->tick(2);
+    }
     auto* loading = dynamic_cast<Loading*>(driver_->contentScene());
     EXPECT_EQ(loading ? loading->getStageNumber() : 0, c.stage);
-    EXPECT_EQ(home->getChildByName("modal_layer") != nullptr, c.lifeWindow);
+    EXPECT_EQ(home->getChildByTag(Header::kWindowTag) != nullptr, c.lifeWindow);
     if (!loading) continue;
     // Through the loading scene's cross-fade into the play scene.
     ASSERT_TRUE(driver_->runUntil([&] { return dynamic_cast<Puzzle*>(driver_->runningScene()); }, 3.0));
