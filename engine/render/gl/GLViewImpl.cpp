@@ -4,7 +4,6 @@
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Application.h"
-#include "engine/scene/Director.h"
 
 namespace engine::gl {
 
