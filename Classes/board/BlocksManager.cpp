@@ -6,6 +6,7 @@
 #include "board/BoardCells.h"
 #include "board/BoardGeometry.h"
 #include "board/BoardRandom.h"
+#include "board/HintSearch.h"
 #include "board/LevelFeatures.h"
 #include "board/PieceKinds.h"
 #include "core/GameIdentity.h"
@@ -29,28 +30,20 @@ using PieceKind::isMatchKind;
 
 bool isPlain(const BlockStruct& cell) { return isMatchKind(cell.color) && cell.type == Overlay::kNone; }
 
-// Kinds of a board indexed by cell, for the match and hint searches. The first
-// entry of an index wins, as every lookup by index does; missing cells hold
-// kMissing and never match.
+// Kinds of a board indexed by cell, for the match search. The first entry of
+// an index wins, as every lookup by index does; missing cells hold kMissing
+// and never match.
 constexpr int kMissing = -1000;
 
 struct KindGrid {
   std::vector<int> kind;
-  std::vector<int> type;
-  std::vector<int> stage;
 
   explicit KindGrid(const std::vector<BlockStruct>& board, size_t size) {
     for (const BlockStruct& cell : board)
       size = std::max(size, static_cast<size_t>(std::max(cell.grid + 1, 0)));
     kind.assign(size, kMissing);
-    type.assign(size, kMissing);
-    stage.assign(size, 0);
-    for (const BlockStruct& cell : board) {
-      if (cell.grid < 0 || kind[cell.grid] != kMissing) continue;
-      kind[cell.grid] = cell.color;
-      type[cell.grid] = cell.type;
-      stage[cell.grid] = cell.stage;
-    }
+    for (const BlockStruct& cell : board)
+      if (cell.grid >= 0 && kind[cell.grid] == kMissing) kind[cell.grid] = cell.color;
   }
   bool has(int grid) const {
     return grid >= 0 && grid < static_cast<int>(kind.size()) && kind[grid] != kMissing;
@@ -133,6 +126,13 @@ const std::vector<bool>& BlocksManager::existingCells() const {
     exists.assign(size, false);
     for (const BlockStruct& cell : blocks)
       if (cell.grid >= 0 && cell.type >= Overlay::kNone) exists[cell.grid] = true;
+    around.resize(size);
+    for (size_t grid = 0; grid < size; ++grid) {
+      std::array<int, 8> n = BoardGeometry::neighbours(static_cast<int>(grid), row, col);
+      for (int& cell : n)
+        if (cell >= 0 && !(cell < static_cast<int>(size) && exists[cell])) cell = -1;
+      around[grid] = n;
+    }
     existsValid = true;
   }
   return exists;
@@ -153,6 +153,10 @@ std::vector<int> BlocksManager::getGridNo(int grid, bool existing) const {
 }
 
 std::array<int, 8> BlocksManager::neighboursOf(int grid, bool existing) const {
+  if (existing) {
+    existingCells();
+    if (grid >= 0 && grid < static_cast<int>(around.size())) return around[grid];
+  }
   std::array<int, 8> result = BoardGeometry::neighbours(grid, row, col);
   if (existing)
     for (int& n : result)
@@ -591,216 +595,27 @@ bool BlocksManager::shuffleAllEBlock() { return shuffleBoard(true); }
 // Hints
 // ============================================================================
 
-namespace {
-
-// Cells of the 7 x 7 blast of two bombs around the centre.
-constexpr int kBigBlast[36][2] = {
-    {0, -1},  {-1, 0}, {0, 1},   {1, 0},  {1, -1}, {1, 1},  {-1, -1}, {-1, 1},  {-1, -3},
-    {0, -3},  {1, -3}, {-1, -2}, {0, -2}, {1, -2}, {-3, 0}, {-3, -1}, {-3, 1},  {-2, 0},
-    {-2, -1}, {-2, 1}, {-1, 2},  {0, 2},  {1, 2},  {-1, 3}, {0, 3},   {1, 3},   {3, -1},
-    {3, 0},   {3, 1},  {2, -1},  {2, 0},  {2, 1},  {2, -2}, {2, 2},   {-2, -2}, {-2, 2},
-};
-
-BlockStruct entryAt(const KindGrid& kinds, int grid) {
-  if (!kinds.has(grid)) return BlockStruct{grid, 0, 0, 0};
-  return BlockStruct{grid, kinds.kind[grid], kinds.type[grid], kinds.stage[grid]};
-}
-
-}  // namespace
-
-HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool rival) const {
-  KindGrid kinds(cells, static_cast<size_t>(std::max(row * col, 0)));
-  const LevelFeatures& level = LevelFeatures::current();
-  auto neighbours = [this](int grid) { return neighboursOf(grid, true); };
-  std::vector<HintStruct> candidates;
-
-  for (const BlockStruct& piece : cells) {
-    if (piece.type > Overlay::kNone || PieceKind::isObstacle(piece.color)) continue;
-    const int g = piece.grid;
-    std::vector<HintStruct> special;
-    switch (piece.color) {
-      case PieceKind::kColumnLine:
-      case PieceKind::kRowLine:
-        special = getHintSp4(cells, piece);
-        break;
-      case PieceKind::kAirplane:
-        special = getHintSpAirPlane(cells, piece);
-        break;
-      case PieceKind::kBomb:
-        special = getHintSpBom(cells, piece);
-        break;
-      case PieceKind::kColourBomb:
-        special = getHintSp5(cells, piece);
-        break;
-      default:
-        break;
-    }
-    candidates.insert(candidates.end(), special.begin(), special.end());
-
-    const std::array<int, 8> n = neighboursOf(g, true);
-    const std::pair<int, int> sides[4] = {{kUp, 1}, {kDown, 2}, {kRight, 4}, {kLeft, 3}};
-    for (auto [slot, direction] : sides) {
-      const int t = n[slot];
-      if (t < 0) continue;
-      const BlockStruct other = entryAt(kinds, t);
-      if (other.type > Overlay::kNone || PieceKind::isObstacle(other.color)) continue;
-      if (!level.canMoveStopBar(g, t)) continue;
-      // Try the swap on the index in place and put it back afterwards.
-      const bool hasT = kinds.has(t), hasG = kinds.has(g);
-      const int kindT = hasT ? kinds.kind[t] : kMissing;
-      const int kindG = hasG ? kinds.kind[g] : kMissing;
-      if (hasT) kinds.kind[t] = piece.color;
-      if (hasG) kinds.kind[g] = other.color;
-      std::vector<int> matched =
-          matchSingleOn(kinds, BlockStruct{t, piece.color, 0, 0}, row, col, neighbours);
-      if (hasT) kinds.kind[t] = kindT;
-      if (hasG) kinds.kind[g] = kindG;
-      matched.erase(std::remove(matched.begin(), matched.end(), t), matched.end());
-      if (!matched.empty()) {
-        const uint64_t weight = matched.size();
-        candidates.push_back(HintStruct{g, direction, std::move(matched), weight});
-      }
-    }
-  }
-
-  BoardRandom::shuffle(candidates);
-  HintStruct best;
-  for (const HintStruct& candidate : candidates)
-    if (candidate.count > best.count) best = candidate;
-  return best;
-}
-
-std::vector<BlocksManager::SpecialTarget> BlocksManager::specialTargets(const std::vector<BlockStruct>& cells,
-                                                                        BlockStruct piece, bool inPlace,
-                                                                        bool needsCells) const {
-  KindGrid kinds(cells, static_cast<size_t>(std::max(row * col, 0)));
-  const LevelFeatures& level = LevelFeatures::current();
-  const int g = piece.grid;
-  const std::array<int, 8> n = neighboursOf(g, true);
-  std::vector<std::pair<int, int>> order;
-  if (inPlace) order.push_back({g, 5});
-  order.insert(order.end(), {{n[kUp], 1}, {n[kLeft], 3}, {n[kDown], 2}, {n[kRight], 4}});
-
-  std::vector<SpecialTarget> result;
-  for (auto [t, direction] : order) {
-    if (t < 0) continue;
-    if (needsCells && !(isEnableGrid(t) && isEnableGrid(g))) continue;
-    const BlockStruct target = entryAt(kinds, t);
-    // A moon piece is never a special piece's partner.
-    if (target.color < 0 || target.color == PieceKind::kMoon || target.type > Overlay::kNone ||
-        PieceKind::isObstacle(target.color))
-      continue;
-    if (t != g && !level.canMoveStopBar(g, t)) continue;
-    result.push_back(SpecialTarget{t, direction, target});
-  }
-  return result;
+HintStruct BlocksManager::getHints(const std::vector<BlockStruct>& cells, bool) const {
+  return HintSearch(cells, row, col, existingCells(), LevelFeatures::current(), &around).best();
 }
 
 std::vector<HintStruct> BlocksManager::getHintSp4(const std::vector<BlockStruct>& cells,
                                                   BlockStruct piece) const {
-  const int g = piece.grid;
-  uint64_t column = 0, line = 0;
-  for (const BlockStruct& cell : cells) {
-    if (cell.grid < 0) continue;
-    if (cell.grid % row == g % row) ++column;
-    if (cell.grid / row == g / row) ++line;
-  }
-  const uint64_t own = piece.color == PieceKind::kColumnLine ? column : line;
-  std::vector<HintStruct> result;
-  for (const SpecialTarget& target : specialTargets(cells, piece, true, true)) {
-    result.push_back(HintStruct{g, target.direction, {g}, own});
-    if (target.grid != g && PieceKind::isLine(target.cell.color))
-      result.push_back(HintStruct{g, target.direction, {g}, column + line});
-  }
-  return result;
+  return HintSearch(cells, row, col, existingCells(), LevelFeatures::current(), &around).lineMoves(piece);
 }
 
 std::vector<HintStruct> BlocksManager::getHintSpAirPlane(const std::vector<BlockStruct>& cells,
                                                          BlockStruct piece) const {
-  const int g = piece.grid;
-  std::vector<HintStruct> result;
-  for (const SpecialTarget& target : specialTargets(cells, piece, true, true)) {
-    const std::array<int, 8> around = neighboursOf(target.grid, true);
-    uint64_t weight = 1;
-    for (int slot : {kUp, kDown, kLeft, kRight})
-      if (around[slot] >= 0) ++weight;
-    std::vector<int> grids{g};
-    if (target.grid != g) grids.push_back(target.grid);
-    result.push_back(HintStruct{g, target.direction, grids, weight});
-  }
-  return result;
-}
-
-uint64_t BlocksManager::blastCells(int t, bool twoBombs) const {
-  uint64_t weight = 0;
-  if (twoBombs) {
-    const int x = getRowNum(t), y = getColNum(t);
-    for (const auto& offset : kBigBlast) {
-      const int cx = x + offset[0], cy = y + offset[1];
-      if (cx >= 0 && cx < row && cy >= 0 && cy < col && isEnableGrid(cy * row + cx)) ++weight;
-    }
-    return weight;
-  }
-  const std::array<int, 8> around = neighboursOf(t, true);
-  for (int cell : around)
-    if (cell >= 0) ++weight;
-  // Two steps out, each only through the straight neighbour between.
-  const std::pair<int, std::array<int, 3>> reach[4] = {
-      {kUp, {kUpLeft, kUp, kUpRight}},
-      {kLeft, {kLeft, kUpLeft, kDownLeft}},
-      {kDown, {kDownLeft, kDown, kDownRight}},
-      {kRight, {kUpRight, kRight, kDownRight}},
-  };
-  for (const auto& [via, slots] : reach) {
-    if (around[via] < 0) continue;
-    const std::array<int, 8> outer = neighboursOf(around[via], true);
-    for (int slot : slots)
-      if (outer[slot] >= 0) ++weight;
-  }
-  return weight;
+  return HintSearch(cells, row, col, existingCells(), LevelFeatures::current(), &around).airplaneMoves(piece);
 }
 
 std::vector<HintStruct> BlocksManager::getHintSpBom(const std::vector<BlockStruct>& cells,
                                                     BlockStruct piece) const {
-  const int g = piece.grid;
-  std::vector<HintStruct> result;
-  for (const SpecialTarget& target : specialTargets(cells, piece, true, true)) {
-    const bool twoBombs = target.grid != g && target.cell.color == PieceKind::kBomb;
-    std::vector<int> grids{g};
-    if (target.grid != g) grids.push_back(target.grid);
-    result.push_back(HintStruct{g, target.direction, grids, blastCells(target.grid, twoBombs)});
-  }
-  return result;
+  return HintSearch(cells, row, col, existingCells(), LevelFeatures::current(), &around).bombMoves(piece);
 }
 
 std::vector<HintStruct> BlocksManager::getHintSp5(const std::vector<BlockStruct>& cells,
                                                   BlockStruct piece) const {
-  const int g = piece.grid;
-  const uint64_t entries = cells.size();
-  auto minus = [entries](uint64_t n) { return entries > n ? entries - n : 0; };
-  std::vector<HintStruct> result;
-  for (const SpecialTarget& target : specialTargets(cells, piece, false, false)) {
-    uint64_t weight = 0;
-    switch (target.cell.color) {
-      case PieceKind::kColumnLine:
-      case PieceKind::kRowLine:
-        weight = minus(2);
-        break;
-      case PieceKind::kAirplane:
-        weight = minus(3);
-        break;
-      case PieceKind::kBomb:
-        weight = minus(1);
-        break;
-      case PieceKind::kColourBomb:
-        weight = entries;
-        break;
-      default:
-        for (const BlockStruct& cell : cells)
-          if (cell.color == target.cell.color) ++weight;
-        break;
-    }
-    result.push_back(HintStruct{g, target.direction, {g, target.grid}, weight});
-  }
-  return result;
+  return HintSearch(cells, row, col, existingCells(), LevelFeatures::current(), &around)
+      .colourBombMoves(piece);
 }

@@ -199,16 +199,6 @@ class BlocksManager final {
   const std::vector<BlockStruct>& board(bool rival) const { return rival ? eBlocks : blocks; }
   BlockStruct* findCell(int grid, bool rival);
   std::array<int, 8> neighboursOf(int grid, bool existing) const;
-  struct SpecialTarget {
-    int grid;
-    int direction;
-    BlockStruct cell;
-  };
-  // The usable partners of a special piece, in the order up, left, down,
-  // right (after its own cell when it can go off in place).
-  std::vector<SpecialTarget> specialTargets(const std::vector<BlockStruct>& cells, BlockStruct piece,
-                                            bool inPlace, bool needsCells) const;
-  uint64_t blastCells(int target, bool twoBombs) const;
   void invalidateCells() { existsValid = false; }
   const std::vector<bool>& existingCells() const;
   bool matchesRound(bool rival);
@@ -246,5 +236,7 @@ class BlocksManager final {
   // Which indices exist on the player's board, rebuilt after the board's
   // layout changes: the neighbour query runs thousands of times per hint.
   mutable std::vector<bool> exists;
+  // The existing neighbours of every index, in getGridNo's order.
+  mutable std::vector<std::array<int, 8>> around;
   mutable bool existsValid = false;
 };

@@ -7,6 +7,7 @@
 // mt19937 from the system's random device and run a front-to-back
 // Fisher-Yates pass.
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -28,12 +29,28 @@ class BoardRandom {
   // position to the last.
   template <typename T>
   static void shuffle(std::vector<T>& items) {
-    if (items.size() < 2) return;
+    shuffleUntil(items, [](const T&) { return false; });
+  }
+
+  // The same shuffle, stopped as soon as the item settled at a position
+  // satisfies `found` (positions before it are final then, the rest not);
+  // returns that position, or the size when no item did.
+  template <typename T, typename Found>
+  static size_t shuffleUntil(std::vector<T>& items, Found found) {
+    if (items.size() < 2) return items.empty() || !found(items[0]) ? items.size() : 0;
     std::mt19937 generator = engine::Random::newMersenneTwister();
     for (size_t i = 0; i + 1 < items.size(); ++i) {
       std::uniform_int_distribution<size_t> pick(i, items.size() - 1);
       const size_t j = pick(generator);
       if (j != i) std::swap(items[i], items[j]);
+      if (found(items[i])) return i;
     }
+    return found(items.back()) ? items.size() - 1 : items.size();
+  }
+
+  // Takes from the random source what a shuffle of `size` items takes, for a
+  // caller whose outcome the order cannot change.
+  static void skipShuffle(size_t size) {
+    if (size >= 2) engine::Random::seedValue();
   }
 };

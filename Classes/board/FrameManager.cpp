@@ -60,6 +60,7 @@ void FrameManager::resetLevel() {
   vConditionsNum.clear();
   moonExits.assign(kCells, false);
   stopBars.assign(kCells, StopBar::kNone);
+  barSides.assign(kCells, 0);
   maxTile = 3;
   maxTurn = 20;
   blocks.clear();
@@ -123,31 +124,41 @@ std::string FrameManager::getStopBar(int cell) const {
   return validCell(cell) && cell < static_cast<int>(stopBars.size()) ? stopBars[cell] : StopBar::kNone;
 }
 
+uint8_t FrameManager::sidesOf(const std::string& bars) {
+  uint8_t sides = 0;
+  for (MovePosition side : StopBar::kSides)
+    if (StopBar::has(bars, side)) sides |= sideBit(side);
+  return sides;
+}
+
 bool FrameManager::isVisibleStopBar(int cell, MovePosition side) const {
-  if (!validCell(cell) || cell >= static_cast<int>(stopBars.size())) return false;
-  return StopBar::has(stopBars[cell], side);
+  if (!validCell(cell) || cell >= static_cast<int>(barSides.size())) return false;
+  return (barSides[cell] & sideBit(side)) != 0;
 }
 
 void FrameManager::setStopBar(int cell, MovePosition side, bool on) {
   if (!validCell(cell) || cell >= static_cast<int>(stopBars.size())) return;
   stopBars[cell] = StopBar::with(stopBars[cell], side, on);
+  barSides[cell] = sidesOf(stopBars[cell]);
 }
 
 bool FrameManager::canMoveStopBar(int a, int b) const {
   const BoardCells& board = BoardCells::current();
   auto blocks = [&](int cell, int other) {
-    if (!validCell(cell)) return false;
+    if (!validCell(cell) || cell >= static_cast<int>(barSides.size()) || barSides[cell] == 0) return false;
     using enum BoardGeometry::Neighbour;
-    std::array<int, 8> n = BoardGeometry::neighbours(cell, BoardGeometry::kWidth, BoardGeometry::kHeight);
-    // Only existing cells are neighbours, as in the board model's query.
-    for (int& neighbour : n)
-      if (neighbour >= 0 && !board.isEnableGrid(neighbour)) neighbour = -1;
+    const std::array<int, 8> n =
+        BoardGeometry::neighbours(cell, BoardGeometry::kWidth, BoardGeometry::kHeight);
     const std::pair<MovePosition, int> sides[4] = {{MovePositionUp, n[kUp]},
                                                    {MovePositionRight, n[kRight]},
                                                    {MovePositionDown, n[kDown]},
                                                    {MovePositionLeft, n[kLeft]}};
-    for (auto [side, neighbour] : sides)
-      if (isVisibleStopBar(cell, side) && neighbour == other) return true;
+    for (auto [side, neighbour] : sides) {
+      if (!isVisibleStopBar(cell, side)) continue;
+      // Only existing cells are neighbours, as in the board model's query.
+      const int existing = neighbour >= 0 && board.isEnableGrid(neighbour) ? neighbour : -1;
+      if (existing == other) return true;
+    }
     return false;
   };
   return !blocks(a, b) && !blocks(b, a);
@@ -339,6 +350,7 @@ void FrameManager::load(const std::string& path, bool random) {
 
   moonExits.clear();
   stopBars.clear();
+  barSides.clear();
   for (int cell = 0; cell < kCells; ++cell) {
     int kind = number(numbered("block_%d_color", cell), "");
     int type = number(numbered("block_%d_type", cell), "");
@@ -352,6 +364,7 @@ void FrameManager::load(const std::string& path, bool random) {
     blocks.push_back(BlockStruct{cell, kind, type, stage});
     moonExits.push_back(number(numbered("_moonExit_%d", cell), "") != 0);
     stopBars.push_back(getSqliteValue(numbered("stopBars_%d", cell), StopBar::kNone, "frames"));
+    barSides.push_back(sidesOf(stopBars.back()));
     warps[cell] = number(numbered("_warp_%d", cell), "-1");
   }
   sqlite3_close(db);

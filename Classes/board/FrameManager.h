@@ -16,6 +16,7 @@
 // A process-wide singleton; engine thread only. It draws nothing.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,12 +141,19 @@ class FrameManager final {
 
   void countStageFiles();
   bool writeRows(const std::string& path);
+  static constexpr uint8_t sideBit(MovePosition side) {
+    return side >= MovePositionUp && side <= MovePositionRight ? static_cast<uint8_t>(1u << side) : 0;
+  }
+  static uint8_t sidesOf(const std::string& bars);
 
   sqlite3* database = nullptr;  // open only inside load and save
   std::vector<int> vConditionsColor;
   std::vector<int> vConditionsNum;
   std::vector<bool> moonExits;
   std::vector<std::string> stopBars;
+  // The sides of each cell that carry a bar, read from `stopBars`: the
+  // swap test and the hint search ask for them thousands of times a move.
+  std::vector<uint8_t> barSides;
   int maxTile = 3;
   int maxTurn = 20;
   std::vector<BlockStruct> blocks;
