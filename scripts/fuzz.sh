@@ -65,12 +65,18 @@ for name in "${names[@]}"; do
   findings="build/fuzz/findings/$name"
   log="build/fuzz/logs/$name.log"
   mkdir -p "$work" "$findings" "$(dirname "$log")"
+  # The targets' scratch files, in memory where the machine allows: every
+  # input writes and syncs a database or two.
+  scratch_base=/dev/shm
+  [ -d "$scratch_base" ] && [ -w "$scratch_base" ] || scratch_base="${TMPDIR:-/tmp}"
+  scratch=$(mktemp -d "$scratch_base/kambri-fuzz-$name.XXXXXX")
   echo "== fuzz $name (${seconds}s)"
   # -timeout: one input running longer than 10 s counts as a hang.
   # shellcheck disable=SC2046
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  TMPDIR="$scratch" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     $(dictionary "$name") -artifact_prefix="$findings/" "$work" "$seeds/$name" >"$log" 2>&1
   rc=$?
+  rm -rf "$scratch"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
   if [ "$rc" -ne 0 ]; then

@@ -38,16 +38,13 @@ inline void quietLog() {
   (void)once;
 }
 
-// A folder of this process, made the writable folder; it goes when the
-// process ends normally. In memory where the machine has a memory file
-// system: the stores write and sync their files for every input.
+// A folder of this process under the temporary folder (TMPDIR), made the
+// writable folder; it goes when the process ends normally. The stores write
+// and sync their files for every input, so scripts/fuzz.sh points TMPDIR at
+// a memory file system.
 inline const std::string& scratch() {
   static const std::string path = [] {
-    std::error_code ignored;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "kambri-fuzz-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kambri-fuzz-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const char* made = ::mkdtemp(buf.data());
