@@ -1159,6 +1159,8 @@ void Puzzle::showHp() {
 void Puzzle::blockActionStart(int cell, bool rival) { (rival ? busyE : busy)[cell] = true; }
 
 void Puzzle::blockActionEnd(int cell, bool rival) {
+  // A stage that has ended hears nothing from its pieces' last moments.
+  if (playStopped) return;
   std::map<int, bool>& cells = rival ? busyE : busy;
   // An end owed from before the busy map was emptied changes nothing.
   if (!cells[cell]) return;
@@ -1186,10 +1188,6 @@ void Puzzle::useItem0(int, kTag) {}
 void Puzzle::useItem1(int, kTag) {}
 
 void Puzzle::useItem2(int, kTag) {}
-
-void Puzzle::showQuitWindow() {}
-
-void Puzzle::showSetting() {}
 
 void Puzzle::incAndShowClearAddCoin() {
   ++clearCoin;
@@ -1713,5 +1711,3 @@ void Puzzle::showClearWindow0() {}
 void Puzzle::removeClearSpBlock() {}
 
 void Puzzle::turnToSpblock() {}
-
-void Puzzle::showContinueWindow(bool) {}

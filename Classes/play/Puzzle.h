@@ -47,6 +47,7 @@
 #include "play/PuzzleHost.h"
 
 class BlockBase;
+class Header;
 class Modal;
 
 namespace engine {
@@ -188,6 +189,9 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   void useItem2(int cell, kTag board) override;
   virtual void showQuitWindow();
   virtual void showSetting();
+  // The on/off look of the panel's music and sound icons; nothing without
+  // a panel.
+  void showSettingOffIcon();
   void incAndShowClearAddCoin() override;
 
   // ---- Match resolution --------------------------------------------------------------
@@ -224,7 +228,20 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   virtual void showClearWindow0();
   virtual void removeClearSpBlock();
   virtual void turnToSpblock();
-  virtual void showContinueWindow(bool flag);
+
+  // ---- Lost stage: continue offer and retry ---------------------------------------
+  // Coins of the first, second and third continue.
+  static constexpr int kContinuePrices[3] = {1000, 1500, 2500};
+  // The offer for the lose state (or its help page the first time, or the
+  // retry step once three continues are used); `fromBoard` from a settle.
+  virtual void showContinueWindow(bool fromBoard);
+  // Five more moves' worth of stage: lose state 0, the rival's colour goal
+  // rolled back, its timer at 10 s, goals and gauges redrawn.
+  void execContinue();
+  // Ends the stage: the retry window, or home with one life or fewer.
+  virtual void showReStartWindow();
+  // True once the stage has ended and nothing of it runs any more.
+  bool isPlayStopped() const { return playStopped; }
 
   // ---- State, for the rest of the scene and for tests ------------------------------
   int getStageNumber() const { return stageNumber; }
@@ -301,4 +318,19 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   bool areaOpenFlag = false;
 
   engine::WeakRef<Modal> startModal;
+
+  // The continue offer and its status header while they are up.
+  void buildContinueWindow();
+  void buyContinue();
+  void watchContinueVideo();
+  void takeContinue();
+  void declineContinue();
+  // Stops every scheduled step and piece action of both boards for good.
+  void stopPlay();
+  // The player's goal counters as the continue offer and the quit window
+  // show them, on `layer` around the window centre `w`.
+  void addGoalProgress(engine::Node* layer, const engine::Vec2& w);
+  engine::WeakRef<Modal> continueWindow;
+  engine::WeakRef<Header> continueHeader;
+  bool playStopped = false;
 };
