@@ -10,6 +10,17 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Clock.h"
 
+namespace {
+
+DeviceTimeChecker::Answer& testAnswer() {
+  static DeviceTimeChecker::Answer answer;
+  return answer;
+}
+
+}  // namespace
+
+void DeviceTimeChecker::setAnswerForTests(Answer answer) { testAnswer() = std::move(answer); }
+
 DeviceTimeChecker* DeviceTimeChecker::getInstance() {
   static DeviceTimeChecker* instance = new DeviceTimeChecker();
   return instance;
@@ -33,6 +44,10 @@ DeviceTimeCheckerResult DeviceTimeChecker::judge(const std::string& body, long l
 }
 
 void DeviceTimeChecker::check(std::function<void(DeviceTimeCheckerResult)> callback) {
+  if (testAnswer()) {
+    testAnswer()(std::move(callback));
+    return;
+  }
   if (!NativeCodeLauncher::isNetworkConnected()) {
     if (callback) callback(DeviceTimeCheckerResult::Unknown);
     return;

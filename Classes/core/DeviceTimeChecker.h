@@ -39,6 +39,12 @@ class DeviceTimeChecker {
   // "st" is 300 s or more from `now`; else OK.
   static DeviceTimeCheckerResult judge(const std::string& body, long long now);
 
+  // Tests answer checks themselves (when they like): every check hands its
+  // callback to `answer` instead of asking the server. Empty restores the
+  // server.
+  using Answer = std::function<void(std::function<void(DeviceTimeCheckerResult)>)>;
+  static void setAnswerForTests(Answer answer);
+
  private:
   DeviceTimeChecker() = default;
 };

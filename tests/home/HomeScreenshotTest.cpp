@@ -1,0 +1,167 @@
+// The home scene drawn offscreen at several clear levels, the tent window
+// over it and the area-opening scene, kept as build/<flavour>/home/*.png for
+// a look. The checks are coarse: the buttons' and characters' pixels differ
+// from the bare background where they stand, the window dims the scene, and
+// the area opening's rays and band are drawn.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "SaveStoreFixture.h"
+#include "board/FrameManager.h"
+#include "core/DataManager.h"
+#include "core/TranslateManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Bitmap.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gl/GLViewImpl.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "home/AreaOpen.h"
+#include "home/Main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Director;
+using Pixel = std::array<int, 3>;
+
+class HomeScreenshotTest : public savetest::SaveStoreTest {
+ protected:
+  void SetUp() override {
+    savetest::SaveStoreTest::SetUp();
+    const char* build = std::getenv("KAMBRI_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    build_ = build;
+    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
+    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>(0.05f));
+    engine::Random::seed(7);
+    FrameManager::destroyInstance();
+    openView();
+  }
+  void TearDown() override {
+    Director::destroyInstance();
+    engine::AudioEngine::setBackend(nullptr);
+    engine::Random::useSystemSource();
+    FrameManager::destroyInstance();
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::AutoreleasePool::defaultPool().clear();
+    savetest::SaveStoreTest::TearDown();
+  }
+
+  void openView() {
+    view_ = engine::gl::GLViewImpl::createOffscreen("home", 709, 1536);
+    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
+    Director::getInstance()->setOpenGLView(view_);
+    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
+    for (const char* sheet : {"spsheets/main2.plist", "spsheets/main3.plist"})
+      ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet), 0u);
+  }
+
+  // A fresh director for the next picture.
+  void reopenView() {
+    Director::destroyInstance();
+    engine::TextureCache::getInstance().removeAllTextures();
+    openView();
+  }
+
+  static void run(double seconds) {
+    for (int t = 0; t < static_cast<int>(seconds * 60); ++t) Director::getInstance()->mainLoop(1.0 / 60);
+  }
+
+  engine::Bitmap capture(const std::string& name) {
+    fs::create_directories(build_ + "/home");
+    const std::string file = build_ + "/home/" + name + ".png";
+    bool saved = false;
+    Director::getInstance()->getRenderer()->captureScreen(file,
+                                                          [&](bool ok, const std::string&) { saved = ok; });
+    run(2.0 / 60);
+    EXPECT_TRUE(saved) << file;
+    return engine::Bitmap::load(file);
+  }
+
+  // The home scene of a player at `cleared`, `seconds` after entry.
+  Main* shootHome(int cleared, double seconds, const savetest::Rows& extra = {}) {
+    savetest::Rows rows = {{"_clearLevel", std::to_string(cleared)}, {"_startPigFlg", "1"},
+                           {"_reviewFlg", "1"}};
+    rows.insert(rows.end(), extra.begin(), extra.end());
+    playingStore(rows);
+    TranslateManager::getInstance()->load();
+    Main* home = Main::create(false);
+    Director::getInstance()->runWithScene(home);
+    run(seconds);
+    return home;
+  }
+
+  static Pixel px(const engine::Bitmap& shot, int x, int y) {
+    const uint8_t* p = shot.at(x, shot.height - 1 - y);
+    return {p[0], p[1], p[2]};
+  }
+  static int brightness(const Pixel& p) { return p[0] + p[1] + p[2]; }
+
+  std::string build_;
+  engine::gl::GLViewImpl* view_ = nullptr;
+};
+
+TEST_F(HomeScreenshotTest, TheHomeSceneAtSeveralClearLevels) {
+  struct Case {
+    const char* name;
+    int cleared;
+    savetest::Rows rows;
+  };
+  const Case cases[] = {
+      {"home_first_area", 5, {{"_star", "1"}}},
+      {"home_second_area", 40, {{"_star", "4"}, {"_pigCoin", "12000"}, {"_mailNum", "3"}}},
+      {"home_all_cleared", 200, {{"_star", "9"}, {"_pigCoin", "8000"}, {"_mailNum", "120"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shootHome(c.cleared, 8.0, c.rows);
+    engine::Bitmap shot = capture(c.name);
+    ASSERT_EQ(shot.width, 709);
+    // The play button's plate, the tent in the corner, the login-bonus box.
+    EXPECT_NE(px(shot, 384, 110), px(shot, 384, 400)) << "play button";
+    EXPECT_GT(brightness(px(shot, 100, 60)), 0);
+    EXPECT_NE(px(shot, 619, 240), px(shot, 619, 600)) << "login-bonus box";
+    reopenView();
+  }
+}
+
+TEST_F(HomeScreenshotTest, TheTentWindow) {
+  Main* home = shootHome(12, 1.0, {{"_star", "5"}});
+  DataManager::getInstance()->setHelpFlg(7, true);
+  home->showTentWindow();
+  run(1.0);
+  engine::Bitmap shot = capture("home_tent_window");
+  ASSERT_EQ(shot.width, 709);
+  // The scene outside the window is dimmed; the window's frame is light.
+  EXPECT_LT(brightness(px(shot, 20, 1300)), 300);
+  EXPECT_GT(brightness(px(shot, 354, 768 + 180)), 450) << "inside the window";
+  EXPECT_NE(px(shot, 224, 768), px(shot, 354, 768 + 180)) << "the story button";
+}
+
+TEST_F(HomeScreenshotTest, TheAreaOpeningScene) {
+  playingStore({{"_clearLevel", "30"}});
+  Director::getInstance()->runWithScene(AreaOpen::createScene());
+  run(0.2);
+  engine::Bitmap dark = capture("area_open_start");
+  EXPECT_LT(brightness(px(dark, 354, 1200)), 30) << "black before the iris opens";
+  run(2.0);
+  engine::Bitmap shot = capture("area_open");
+  ASSERT_EQ(shot.width, 709);
+  EXPECT_GT(brightness(px(shot, 354, 1200)), 30) << "open";
+  EXPECT_NE(px(shot, 20, 668), px(shot, 20, 900)) << "the band across the screen";
+}
+
+}  // namespace
