@@ -1,6 +1,7 @@
 // The play scene drawn offscreen and kept as
 // build/<flavour>/playscene/<moment>.png for a look: the start animation,
-// the stage when play begins, and a stage under way. The checks are coarse:
+// the stage when play begins, a stage under way, and the windows of a lost
+// or left stage and the pre-stage window. The checks are coarse:
 // the board's cells and the header put their colours where they belong.
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "SaveStoreFixture.h"
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
+#include "core/DataManager.h"
 #include "core/TranslateManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
@@ -25,6 +27,7 @@
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
+#include "play/Booster.h"
 #include "play/Puzzle.h"
 
 namespace {
@@ -155,6 +158,54 @@ TEST_F(PuzzleScreenshotTest, BoardsWithTheirFeatures) {
       EXPECT_FALSE(c[0] == 150 && c[1] == 174 && c[2] == 174) << "hole " << g;
     }
   }
+}
+
+// The windows of a lost stage and of leaving it, and the pre-stage window.
+TEST_F(PuzzleScreenshotTest, ContinueQuitSettingAndBoosterWindows) {
+  DataManager::getInstance()->setHelpFlg(6, true);
+  DataManager::getInstance()->addCoin(3200);
+  Puzzle* puzzle = Puzzle::create(2, false);
+  ASSERT_NE(puzzle, nullptr);
+  Director::getInstance()->runWithScene(puzzle);
+  run(6.0);
+  const engine::Vec2 c(709 / 2.0f, 1536 / 2.0f);
+
+  puzzle->setGoalCount(0, false, 15);
+  puzzle->setCurrentTurn(0);
+  puzzle->showCurrentTurn(false);
+  BlocksManager::getInstance()->setLoseState(2);
+  puzzle->showContinueWindow(true);
+  run(0.5);
+  engine::Bitmap offer = shoot("continue");
+  EXPECT_GT(px(offer, c.x, c.y - 100)[0], 150) << "the window's frame stands over the dimmed scene";
+  EXPECT_LT(px(offer, 20, 20)[0], 80) << "the scene beneath is dimmed";
+  puzzle->removeChildByName("continue");
+  puzzle->removeChildByTag(8359);
+
+  BlocksManager::getInstance()->setLoseState(0);
+  puzzle->showSetting();
+  run(0.3);
+  engine::Bitmap setting = shoot("setting");
+  EXPECT_NE(puzzle->getChildByTag(Puzzle::kTagSettingPanel), nullptr);
+
+  puzzle->showQuitWindow();
+  run(0.5);
+  engine::Bitmap quit = shoot("quit");
+  EXPECT_GT(px(quit, c.x, c.y - 100)[0], 150);
+  puzzle->removeChildByTag(Puzzle::kTagWindow);
+
+  engine::Scene* home = engine::Scene::create();
+  home->setName("Main");
+  Director::getInstance()->replaceScene(home);
+  run(0.1);
+  DataManager::getInstance()->addItemNum(4, 2);
+  DataManager::getInstance()->addItemNum(6, 0);
+  Booster* window = Booster::create(3);
+  home->addChild(window, Booster::kHomeTag, Booster::kHomeTag);
+  window->createWindow(false);
+  run(0.5);
+  engine::Bitmap booster = shoot("booster");
+  EXPECT_GT(px(booster, c.x, c.y - 70)[0], 150);
 }
 
 }  // namespace
