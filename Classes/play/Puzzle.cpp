@@ -1534,16 +1534,6 @@ void Puzzle::showConditionNumsE() {
   showHp();
 }
 
-// Special pieces go off through these rules; until a rule is there, a move
-// that sets one off still lets its board settle.
-void Puzzle::execSpBlock5(int, int, kTag board) { settleWhenIdle(board); }
-
-void Puzzle::execSpBlockAirPlane(int, int, kTag board, int) { settleWhenIdle(board); }
-
-void Puzzle::execSpBlockBom(BlockStruct, BlockStruct, kTag board, int) { settleWhenIdle(board); }
-
-void Puzzle::execSpBlock4(int, int, kTag board, int) { settleWhenIdle(board); }
-
 void Puzzle::settleWhenIdle(kTag board) {
   const bool rival = isRivalBoard(board);
   for (int cell = 0; cell < FrameManager::kCells; ++cell)

@@ -35,6 +35,7 @@
 // Node tags are the scene's z-orders unless noted; the constants below name
 // the ones other code looks up. Engine thread only.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -215,6 +216,44 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   virtual void execSpBlockBom(BlockStruct first, BlockStruct second, kTag board, int spawned);
   virtual void execSpBlock4(int from, int to, kTag board, int spawned);
 
+  // ---- Special pieces ----------------------------------------------------------------
+  // Every rule hits the model at once and the pieces through removeBlock;
+  // `exclude` is a cell that must not be hit or set off (-1 none). Sounds
+  // play for the player's board only; effects on the rival's are smaller.
+  // Fires one line piece (10 column, 11 row, 12 both) at line.grid.
+  void execSpBlock4(BlockStruct line, kTag board, bool tracked, int exclude);
+  std::vector<int> getSp4Remove10(int cell, bool rival);
+  std::vector<int> getSp4Remove11(int cell, bool rival);
+  // The sound and beams of a column / row blast from `cell`.
+  void sp4Effect10(int cell, bool rival);
+  void sp4Effect11(int cell, bool rival);
+  // Hits one cell inside a blast and sets off a special piece there; false
+  // when an airplane or a colour bomb went off, whose flight keeps the
+  // board busy instead. The flags have no effect.
+  bool comboRemoveBlock(int cell, bool flag, kTag board, int exclude, bool flag2);
+  void spBomEffect(int cell, bool rival);
+  void explosionSmoke(engine::Vec2 position, bool rival);
+  // Trails behind the child with `tag` under the timer "smoke_<tag>"; a new
+  // trail on the same tag replaces the old one.
+  void afterImage(int tag, const std::string& frame, float duration);
+  void smoke(int tag, float angle, const std::string& frame);
+  // Launches the airplane at plane.grid, carrying a line (10, 11) or a bomb
+  // (30) to its target, or nothing (-1).
+  void execSpBlockAirPlane(BlockStruct plane, kTag board, int carried, int exclude);
+  // The airplane's hits on its four neighbours.
+  void execSpBlockAirPlaneBom(BlockStruct plane, kTag board, int unused, int exclude);
+  int getAdvanceGrid(const std::vector<int>& excluded, bool rival);
+  void createSpAnimation(engine::Node* sprite, int kind, bool rival);
+  // One colour-bomb projectile from `start` to `target`; `arrived` runs
+  // when it has landed. Nothing happens for a negative cell.
+  void sp5Effect(int start, int target, kTag board, std::function<void()> arrived);
+  int getSp5TargetColor(bool rival);
+  // Every piece of `kind` goes, by projectiles from `start` when it is a
+  // cell; the board waits for the last one.
+  void removeColorBlocks(int kind, kTag board, int start);
+  // The diagnostic banner of a pair that should not occur.
+  void showErrorLog(const std::string& text);
+
   // ---- Falls, refills and cascades ---------------------------------------------------
   // Resolves every match of a board at rest.
   void removeAllBlocks(kTag board);
@@ -289,6 +328,16 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   void atRest(kTag board, bool pieceLeft);
   // Runs the board's next fall step soon when nothing on it is busy.
   void settleWhenIdle(kTag board);
+  // The single blast, the big blast and three lines each way of the bombs.
+  void singleBlast(int centre, kTag board, int exclude);
+  void bigBlast(BlockStruct a, BlockStruct b, kTag board, int exclude);
+  void threeLinesBlast(BlockStruct a, BlockStruct b, kTag board, int exclude);
+  // The launch behind execSpBlockAirPlane; true when a tracked action now
+  // runs on the airplane's cell.
+  bool launchAirPlane(BlockStruct plane, kTag board, int carried, int exclude);
+  void landAirPlane(int target, engine::Vec2 point, kTag board, int carried);
+  // The third airplane of two airplanes swapped together.
+  void extraAirPlane(BlockStruct a, int to, kTag board, int exclude);
 
   int stageNumber = 0;
   bool debugLevel = false;

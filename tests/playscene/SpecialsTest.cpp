@@ -1,0 +1,361 @@
+// Special pieces on the play scene, headless: each made by its shape, fired
+// alone, swapped with a bean and swapped with every other special, on
+// either board, ending in a settled board whose sprites match the model,
+// with the goal counts of what left and the sounds on the player's board
+// only; and the combinations that once left a board waiting for ever.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LevelSource.h"
+#include "PlaySceneFixture.h"
+#include "board/PieceKinds.h"
+#include "play/BlockBase.h"
+
+namespace playtest {
+namespace {
+
+class SpecialsPuzzle : public TestPuzzle {
+ public:
+  static SpecialsPuzzle* create() {
+    SpecialsPuzzle* scene = engine::createRef<SpecialsPuzzle>();
+    if (scene) scene->setStage(0, false);
+    return scene;
+  }
+  void showContinueWindow(bool) override { ++continueWindows; }
+  void showClearWindow0() override { ++clearWindows; }
+
+  int continueWindows = 0;
+  int clearWindows = 0;
+};
+
+// A board without any match: kind (x + 2y) mod 5, with the level codes of
+// `cells` put in.
+std::string boardWith(const std::map<int, std::string>& cells, const char* rest = nullptr) {
+  std::string rows;
+  for (int cell = 0; cell < 81; ++cell) {
+    auto found = cells.find(cell);
+    rows += found != cells.end() ? found->second
+            : rest               ? rest
+                                 : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
+    rows += cell % 9 == 8 ? "\n" : " ";
+  }
+  return rows;
+}
+
+int countKind(int kind, bool rival) {
+  int n = 0;
+  for (const BlockStruct& b : BlocksManager::getInstance()->getBlocks(rival))
+    if (b.color == kind) ++n;
+  return n;
+}
+
+std::string kindName(int kind) { return kind < 0 ? "bean" : std::to_string(kind); }
+
+// Tags of sprites that live only while an effect runs.
+bool isEffectTag(int tag) {
+  auto in = [tag](int first, int last) { return tag >= first && tag <= last; };
+  return in(1012, 1092) || in(1214, 1294) || in(2020, 2100) || in(2221, 2301) || in(3029, 3109) ||
+         in(3230, 3310) || in(3504, 3889) || tag == 3914 || tag == 3915 || in(3917, 3997) || in(4118, 4198) ||
+         tag == 8378;
+}
+
+class SpecialsTest : public PlaySceneTest {
+ protected:
+  SpecialsPuzzle* enter() {
+    puzzle_ = SpecialsPuzzle::create();
+    driver_->runWithScene(puzzle_);
+    entered_ = driver_->now();
+    at(6.0);
+    return puzzle_;
+  }
+
+  // Puts `rows` on both boards with fresh pieces, goal 0 and the moves.
+  void setBoard(const std::string& rows, int goalKind, int goalNum, int turns) {
+    BlocksManager* model = BlocksManager::getInstance();
+    FrameManager* level = FrameManager::getInstance();
+    for (int cell = 0; cell < 81; ++cell) {
+      puzzle_->removeChildByTag(kTagBlock + cell);
+      puzzle_->removeChildByTag(kTagEBlock + cell);
+    }
+    std::string error;
+    auto cells = levelc::parseBoard(rows, &error);
+    ASSERT_TRUE(cells.has_value()) << error;
+    model->setBlocks(*cells);
+    model->cpBlockToEblock();
+    level->setVConditionsColor(0, goalKind);
+    level->setVConditionsNum(0, goalNum);
+    level->setVConditionsColor(1, -1);
+    level->setVConditionsNum(1, -1);
+    for (bool rival : {false, true})
+      for (int goal : {0, 1}) puzzle_->setGoalCount(goal, rival, 0);
+    model->setClearState(0);
+    model->setLoseState(0);
+    puzzle_->setCurrentTurn(turns);
+    puzzle_->deployBlocks();
+    puzzle_->deployEBlocks();
+    puzzle_->showConditions();
+    puzzle_->hints = 0;
+  }
+
+  BlockBase* piece(int cell, bool rival) const {
+    return dynamic_cast<BlockBase*>(puzzle_->getChildByTag((rival ? kTagEBlock : kTagBlock) + cell));
+  }
+
+  // The piece at a moves onto b as a swap of that board does.
+  void swap(int a, int b, bool rival) {
+    BlockBase* target = piece(b, rival);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(BlocksManager::getInstance()->isMovingGrid(a, b, rival)) << a << " " << b;
+    target->preMove(a, b);
+  }
+
+  bool busy(bool rival) const {
+    for (int g = 0; g < 81; ++g)
+      if (puzzle_->isBusy(g, rival)) return true;
+    return puzzle_->isScheduled(rival ? "downBlocks_1" : "downBlocks_0");
+  }
+
+  // Nothing runs on the board, nothing is pending, and it is full without
+  // a match.
+  bool atRest(bool rival) const {
+    BlocksManager* model = BlocksManager::getInstance();
+    return !busy(rival) && model->getEmptyGrid(model->getBlocks(rival)).empty() &&
+           model->getMatches(model->getBlocks(rival)).empty();
+  }
+
+  bool moveEnded() const { return puzzle_->hints + puzzle_->continueWindows + puzzle_->clearWindows > 0; }
+
+  // Runs a move that has just been set off until its board is at rest and,
+  // on the player's board, the move has ended. The board is full and idle
+  // before the move's first step, so that moment is passed first.
+  bool settles(bool rival, double seconds = 60.0) {
+    driver_->advance(0.1);
+    return driver_->runUntil([&] { return atRest(rival) && (rival || moveEnded()); }, seconds);
+  }
+
+  // Every cell of the model with a piece has exactly one sprite under its
+  // tag, showing the model's record at the cell's place; an empty cell has
+  // none; and no effect sprite is left over.
+  void expectInStep(bool rival) {
+    const int base = rival ? kTagEBlock : kTagBlock;
+    std::map<int, int> perTag;
+    for (engine::Node* child : puzzle_->getChildren()) {
+      ++perTag[child->getTag()];
+      EXPECT_FALSE(isEffectTag(child->getTag())) << "left over: tag " << child->getTag();
+    }
+    BlocksManager* model = BlocksManager::getInstance();
+    for (int cell = 0; cell < 81; ++cell) {
+      const BlockStruct b = model->getBlock(cell, rival);
+      const int sprites = perTag[base + cell];
+      if (b.color < 0) {
+        EXPECT_EQ(sprites, 0) << "cell " << cell << " is empty in the model";
+        continue;
+      }
+      ASSERT_EQ(sprites, 1) << "cell " << cell;
+      BlockBase* p = piece(cell, rival);
+      ASSERT_NE(p, nullptr) << cell;
+      EXPECT_EQ(p->getBlockStruct(), b) << "cell " << cell;
+      EXPECT_TRUE(p->isVisible()) << cell;
+      const BoardPoint at = model->getPosition(cell, rival);
+      EXPECT_NEAR(p->getPosition().x, at.x, 0.5) << "cell " << cell;
+      EXPECT_NEAR(p->getPosition().y, at.y, 0.5) << "cell " << cell;
+    }
+  }
+
+  int effectSounds() const {
+    int n = 0;
+    for (const auto& call : audio_->callsOf("start"))
+      if (call.path.rfind("se/", 0) == 0) ++n;
+    return n;
+  }
+
+  SpecialsPuzzle* puzzle_ = nullptr;
+};
+
+// Collectibles are the goal: they never refill, so what the goal counted is
+// what left the board. The airplanes aim at them.
+const std::map<int, std::string> kCollectibles = {{0, "9"},  {4, "9"},  {22, "9"}, {36, "9"},
+                                                  {44, "9"}, {76, "9"}, {80, "9"}};
+constexpr int kGoal = PieceKind::kCollectible;
+
+struct Firing {
+  int from;  // the kind at 40 (-1 a bean of the pattern)
+  int to;    // the kind at 41; -2: set off in place, alone
+};
+
+std::string nameOf(const Firing& f) {
+  return kindName(f.from) + (f.to == -2 ? " alone" : " with " + kindName(f.to));
+}
+
+std::vector<Firing> everyFiring() {
+  std::vector<Firing> firings;
+  const int specials[] = {10, 11, 20, 30, 50};
+  for (int a : specials)
+    for (int b : specials) firings.push_back({a, b});
+  // The bonus-turn piece moves only onto a special.
+  for (int s : specials) {
+    firings.push_back({s, PieceKind::kBonusTurn});
+    firings.push_back({PieceKind::kBonusTurn, s});
+  }
+  for (int s : specials) firings.push_back({s, -1});
+  for (int s : {10, 11, 20, 30}) firings.push_back({s, -2});
+  return firings;
+}
+
+TEST_F(SpecialsTest, EverySpecialAndEveryPairSettlesInStepWithItsGoalCounts) {
+  enter();
+  int seed = 1;
+  for (bool rival : {false, true}) {
+    for (const Firing& f : everyFiring()) {
+      SCOPED_TRACE(std::string(rival ? "rival: " : "player: ") + nameOf(f));
+      std::map<int, std::string> cells = kCollectibles;
+      if (f.from >= 0) cells[40] = std::to_string(f.from);
+      if (f.to >= 0) cells[41] = std::to_string(f.to);
+      setBoard(boardWith(cells), kGoal, 99, 20);
+      engine::Random::seed(static_cast<uint32_t>(seed++));
+      const int before = countKind(kGoal, rival);
+      const int soundsBefore = effectSounds();
+      if (f.to == -2)
+        puzzle_->removeBlocks(40, -1, rival ? kTagEBlock : kTagBlock);
+      else
+        swap(40, 41, rival);
+      ASSERT_TRUE(settles(rival));
+      driver_->advance(2.0);
+      ASSERT_TRUE(atRest(rival));
+      expectInStep(rival);
+      expectInStep(!rival);
+      EXPECT_EQ(puzzle_->getGoalCount(0, rival), before - countKind(kGoal, rival));
+      EXPECT_EQ(puzzle_->getGoalCount(0, !rival), 0);
+      if (rival)
+        EXPECT_EQ(effectSounds(), soundsBefore) << "the rival's board plays no sound";
+      else
+        EXPECT_GT(effectSounds(), soundsBefore);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(SpecialsTest, EachSpecialIsMadeByItsShape) {
+  struct Case {
+    const char* name;
+    std::map<int, std::string> board;
+    int a, b;
+    int kind;
+  };
+  // Row 8 of the pattern is 1 2 3 4 0 1 2 3 4; the 5s make the shapes.
+  const Case cases[] = {
+      {"FourInARowMakeAColumnLine", {{72, "5"}, {73, "5"}, {75, "5"}, {65, "5"}}, 65, 74, 10},
+      {"FourInAColumnMakeARowLine", {{45, "5"}, {54, "5"}, {72, "5"}, {64, "5"}}, 64, 63, 11},
+      {"ASquareMakesAnAirplane", {{63, "5"}, {64, "5"}, {72, "5"}, {74, "5"}}, 74, 73, 20},
+      {"AnLMakesABomb", {{58, "5"}, {67, "5"}, {75, "5"}, {77, "5"}, {78, "5"}}, 75, 76, 30},
+      {"FiveInARowMakeAColourBomb", {{72, "5"}, {73, "5"}, {75, "5"}, {76, "5"}, {65, "5"}}, 65, 74, 50},
+  };
+  enter();
+  for (bool rival : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(rival ? "rival: " : "player: ") + c.name);
+      setBoard(boardWith(c.board), -1, -1, 20);
+      engine::Random::seed(5);
+      swap(c.a, c.b, rival);
+      ASSERT_TRUE(driver_->runUntil(
+          [&] { return BlocksManager::getInstance()->getBlock(c.b, rival).color == c.kind; }, 2.0));
+      ASSERT_TRUE(settles(rival));
+      driver_->advance(1.0);
+      EXPECT_GE(countKind(c.kind, rival), 1);
+      expectInStep(rival);
+    }
+}
+
+// A colour bomb whose partner leaves nothing tracked behind (a cross, a
+// bonus-turn piece), or that finds no piece of its colour, still lets the
+// board fall and the move end. A cross never stands on the board as a
+// piece of its own, so it meets the colour bomb in the model only.
+TEST_F(SpecialsTest, AColourBombThatStartsNothingTrackedStillEndsTheMove) {
+  enter();
+  struct Case {
+    const char* name;
+    const char* rest;  // every cell but 40 and 41
+    int partner;
+  };
+  const Case cases[] = {
+      {"WithACross", nullptr, 12},
+      {"WithABonusTurn", nullptr, 63},
+      {"WithALineAndNoBeanOnTheBoard", "9", 10},
+      {"WithABombAndNoBeanOnTheBoard", "9", 30},
+      {"WithAnAirplaneAndNoBeanOnTheBoard", "9", 20},
+      {"WithABonusTurnAndNoBeanOnTheBoard", "9", 63},
+      {"WithACrossAndNoBeanOnTheBoard", "9", 12},
+  };
+  for (bool rival : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(rival ? "rival: " : "player: ") + c.name);
+      setBoard(boardWith({{40, "50"}, {41, std::to_string(c.partner)}}, c.rest), -1, -1, 20);
+      engine::Random::seed(11);
+      if (c.partner == PieceKind::kCross)
+        puzzle_->execSpBlock5(40, 41, rival ? kTagEBlock : kTagBlock);
+      else
+        swap(40, 41, rival);
+      ASSERT_TRUE(settles(rival));
+      driver_->advance(1.0);
+      expectInStep(rival);
+    }
+}
+
+// An airplane with nowhere to fly hits its neighbours and leaves with its
+// cell: the refill that follows puts exactly one piece there.
+TEST_F(SpecialsTest, AnAirplaneWithoutATargetLeavesNoGhost) {
+  enter();
+  for (bool rival : {false, true}) {
+    SCOPED_TRACE(rival ? "rival" : "player");
+    setBoard(boardWith({{31, "0"}, {39, "1"}, {40, "20"}, {41, "2"}, {49, "3"}}, "."), -1, -1, 20);
+    engine::Random::seed(3);
+    puzzle_->removeBlocks(40, -1, rival ? kTagEBlock : kTagBlock);
+    driver_->advance(0.05);
+    for (int cell : {31, 39, 41, 49})
+      EXPECT_LT(BlocksManager::getInstance()->getBlock(cell, rival).color, 0)
+          << "neighbour " << cell << " is hit";
+    ASSERT_TRUE(settles(rival));
+    driver_->advance(1.0);
+    expectInStep(rival);
+  }
+}
+
+TEST_F(SpecialsTest, ABonusTurnCaughtInABlastGivesMovesOnThePlayersBoardOnly) {
+  enter();
+  for (bool rival : {false, true}) {
+    SCOPED_TRACE(rival ? "rival" : "player");
+    // The column line at 40 reaches the bonus-turn piece at 13.
+    setBoard(boardWith({{40, "10"}, {13, "63"}}), -1, -1, 20);
+    puzzle_->removeBlocks(40, -1, rival ? kTagEBlock : kTagBlock);
+    ASSERT_TRUE(settles(rival));
+    EXPECT_EQ(puzzle_->getCurrentTurn(), rival ? 20 : 23);
+  }
+}
+
+TEST_F(SpecialsTest, GoalPiecesInABlastFlyToTheirIconOnThePlayersBoardOnly) {
+  enter();
+  for (bool rival : {false, true}) {
+    SCOPED_TRACE(rival ? "rival" : "player");
+    // A row line from 40 reaches the collectibles at 36 and 44.
+    std::map<int, std::string> cells = kCollectibles;
+    cells[40] = "11";
+    setBoard(boardWith(cells), kGoal, 3, 20);
+    puzzle_->removeBlocks(40, -1, rival ? kTagEBlock : kTagBlock);
+    auto flying = [&] {
+      int n = 0;
+      for (engine::Node* child : puzzle_->getChildren())
+        if (child->getTag() == 3504) ++n;
+      return n;
+    };
+    driver_->advance(0.1);
+    EXPECT_EQ(flying(), rival ? 0 : 2);
+    EXPECT_EQ(puzzle_->getGoalCount(0, rival), 2);
+    ASSERT_TRUE(driver_->runUntil([&] { return flying() == 0; }, 2.0));
+    ASSERT_TRUE(settles(rival));
+  }
+}
+
+}  // namespace
+}  // namespace playtest
