@@ -445,8 +445,9 @@ void Puzzle::smoke(int tag, float angle, const std::string& frame) {
 
 void Puzzle::createSpAnimation(engine::Node* sprite, int kind, bool rival) {
   if (!sprite) return;
-  const std::string pattern = "piece_special_" + std::to_string(kind) + "_ef_%02d.png";
-  engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName(numbered(pattern.c_str(), 0));
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "piece_special_%d_ef_%s.png", kind, "%02d");
+  engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName(numbered(pattern, 0));
   if (!effect) return;
   effect->setScale(effectScale(rival));
   effect->setPosition(sprite->getPosition());
