@@ -374,7 +374,8 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   void watchContinueVideo();
   void takeContinue();
   void declineContinue();
-  // Stops every scheduled step and piece action of both boards for good.
+  // Stops for good everything of the stage that could still call back: the
+  // scene's steps, the pieces and every effect of both boards.
   void stopPlay();
   // The player's goal counters as the continue offer and the quit window
   // show them, on `layer` around the window centre `w`.

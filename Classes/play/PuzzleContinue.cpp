@@ -8,6 +8,7 @@
 
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
+#include "characters/CharaBase.h"
 #include "characters/Rabit.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
@@ -80,6 +81,12 @@ void addPromise(engine::Node* balloon, int loseState) {
   }
   addFrame(balloon, "window_button_pop_img_move.png", Vec2(35, 50));
   addLabel(balloon, "x 5", 30, kDark, "", Vec2(85, 50));
+}
+
+void stopSubtree(engine::Node* node) {
+  node->stopAllActions();
+  node->unscheduleAllCallbacks();
+  for (engine::Node* child : node->getChildren()) stopSubtree(child);
 }
 
 }  // namespace
@@ -340,11 +347,14 @@ void Puzzle::stopPlay() {
   unscheduleUpdate();
   unscheduleAllCallbacks();
   stopAllActions();
+  // The stage's touch lock would only stand in the way of what comes next.
+  removeChildByTag(kTagLock);
+  // Pieces, flying goal icons, projectiles and effects all call back into
+  // the stage; windows, status headers and the characters carry on.
   for (engine::Node* child : getChildren()) {
-    if (auto* piece = dynamic_cast<BlockBase*>(child)) {
-      piece->stopAllActions();
-      piece->unscheduleAllCallbacks();
-    }
+    if (dynamic_cast<Modal*>(child) || dynamic_cast<Header*>(child) || dynamic_cast<CharaBase*>(child))
+      continue;
+    stopSubtree(child);
   }
 }
 

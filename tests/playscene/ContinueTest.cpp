@@ -313,6 +313,44 @@ TEST_F(ContinueTest, DecliningLeadsToTheRetryWindowThenHome) {
   EXPECT_EQ(store_->getCoin(), 5000);
 }
 
+TEST_F(ContinueTest, TheRetryWindowStopsTheStageBeforeItsBoardModelGoes) {
+  enter();
+  // Both boards mid-move: pieces breaking, goal icons flying to the header
+  // (a goal of 3 that the run meets), falls under way.
+  setBoard(5, 3, 4);
+  playRun();
+  if (auto* rivalPiece = dynamic_cast<BlockBase*>(puzzle_->getChildByTag(kTagEBlock + 75)))
+    rivalPiece->preMove(74, 75);
+  driver_->advance(0.45);
+  ASSERT_EQ(BlocksManager::getInstance()->getClearState(), 0) << "the icons are still in flight";
+
+  puzzle_->showReStartWindow();
+  ASSERT_NE(retryWindow(), nullptr);
+  BlocksManager* fresh = BlocksManager::getInstance();
+  const std::vector<BlockStruct> player = fresh->getBlocks(false);
+  const std::vector<BlockStruct> rival = fresh->getBlocks(true);
+  std::map<int, engine::Vec2> where;
+  for (engine::Node* child : puzzle_->getChildren())
+    if (dynamic_cast<BlockBase*>(child)) where[child->getTag()] = child->getPosition();
+
+  driver_->advance(5.0);
+  EXPECT_EQ(BlocksManager::getInstance(), fresh);
+  EXPECT_EQ(fresh->getClearState(), 0) << "no landing icon cleared the next attempt's model";
+  EXPECT_EQ(fresh->getLoseState(), 0);
+  EXPECT_EQ(fresh->getScore(), 0);
+  EXPECT_EQ(fresh->getEScore(), 0);
+  EXPECT_EQ(fresh->getBlocks(false), player);
+  EXPECT_EQ(fresh->getBlocks(true), rival);
+  for (engine::Node* child : puzzle_->getChildren())
+    if (dynamic_cast<BlockBase*>(child) && where.count(child->getTag()))
+      EXPECT_EQ(child->getPosition(), where[child->getTag()]) << "piece " << child->getTag() << " moved on";
+  EXPECT_EQ(puzzle_->getChildByTag(Puzzle::kTagLock), nullptr) << "the stage's lock went with it";
+  ASSERT_NE(retryWindow(), nullptr);
+  driver_->tap(driver_->findByName("start", retryWindow()));
+  driver_->tick(2);
+  EXPECT_NE(dynamic_cast<Loading*>(driver_->contentScene()), nullptr) << "the retry window answers";
+}
+
 TEST_F(ContinueTest, RetryStartChargesTheLostLifeAndStartsTheStageAgain) {
   enter();
   setBoard(5, 6, 0);
