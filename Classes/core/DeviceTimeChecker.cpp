@@ -65,6 +65,10 @@ void DeviceTimeChecker::check(std::function<void(DeviceTimeCheckerResult)> callb
     }
     if (callback) callback(result);
   };
-  engine::HttpClient::getInstance().setTimeoutForConnect(5);
-  engine::HttpClient::getInstance().send(std::move(request));
+  engine::HttpClient& client = engine::HttpClient::getInstance();
+  client.setTimeoutForConnect(5);
+  // A server that accepts and then stays silent must not keep the player
+  // waiting behind the touch lock.
+  client.setTimeoutForRequest(kRequestTimeoutSeconds);
+  client.send(std::move(request));
 }

@@ -25,6 +25,8 @@
 class DeviceTimeChecker {
  public:
   static constexpr int kToleranceSeconds = 300;
+  // The longest a check waits for the whole reply.
+  static constexpr int kRequestTimeoutSeconds = 10;
 
   static DeviceTimeChecker* getInstance();
 

@@ -238,11 +238,13 @@ void Main::onEnter() {
     NativeCodeLauncher::sendScreen("main");
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     videoReloadListener = events->addCustomEventListener("video_reload", [self](engine::EventCustom*) {
+      engine::log("home: a rewarded video is ready");
       if (Main* home = self.get()) home->showMovieBtn();
     });
     if (NativeCodeLauncher::isPreparedMovie()) showMovieBtn();
     interstitialReloadListener =
         events->addCustomEventListener("interstitial_reload", [self](engine::EventCustom*) {
+          engine::log("home: a full-screen ad is ready");
           if (Main* home = self.get()) home->showInterstitialBtn();
         });
     if (NativeCodeLauncher::isPreparedInterstitial()) showInterstitialBtn();
@@ -622,18 +624,6 @@ void Main::showCollection() {
 void Main::showPigWindow() {
   if (Modal* modal = openPlaceholder("piggy-bank", kPigWindowTag, "pig_chance")) modal->setName("pig");
 }
-
-void Main::startPigWindow() { engine::log("home: the piggy-bank introduction is not part of this build"); }
-
-void Main::showReview() { engine::log("home: the review prompt is not part of this build"); }
-
-void Main::screenShot() { engine::log("home: sharing a screenshot is not part of this build"); }
-
-void Main::showZarnAd() {}
-
-void Main::showMovieBtn() { engine::log("home: a rewarded video is ready"); }
-
-void Main::showInterstitialBtn() { engine::log("home: a full-screen ad is ready"); }
 
 void Main::tutorial() {}
 

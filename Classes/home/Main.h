@@ -70,11 +70,26 @@ class Main : public engine::Scene {
   void showTentBtn();
   void showRabit();
   void showCarrot();  // once at entry
-  // The house-advertisement button, the ad offers and the screenshot.
+  // --- advertisements (MainAds.cpp) ------------------------------------------
+  // The house-ad button, when an ad's picture is cached and its app is not
+  // installed; reshuffles the feed's ads every time.
   void showZarnAd();
+  // The rabbit's balloon offering a rewarded video, when one is due.
   void showMovieBtn();
+  void showMovieWindow();
+  void showMovieWindowNo();
+  void showMovieWindowComp();
+  // Brings in or removes the sheep that offers a full-screen advertisement.
+  void showSheep();
   void showInterstitialBtn();
+  void showInterstitialWindow();
+  void showInterstitialComp();
+
+  // --- screenshot sharing (MainShare.cpp) ------------------------------------
+  // Captures the next frame into the external folder.
   void screenShot();
+  // The captured picture in a window with the share button.
+  void screenShotShareWindow(const std::string& path);
 
   // --- windows the buttons open ------------------------------------------------
   void showTentWindow();
@@ -86,8 +101,12 @@ class Main : public engine::Scene {
   void showCollection();
   // The piggy-bank window, once the device clock was confirmed.
   void showPigWindow();
+  // --- small windows (MainWindows.cpp) ---------------------------------------
   // The one-time piggy-bank introduction.
   void startPigWindow();
+  // Only while the clear level is 2 or less.
+  void showNotificationConfirmWindow();
+  // The review prompt; the caller has set the review flag.
   void showReview();
 
   // The back key: closes the topmost window in the fixed order, or ends the
@@ -111,6 +130,10 @@ class Main : public engine::Scene {
   static constexpr int kSettingTag = 4330;
   static constexpr int kHelpTag = 4331;
   static constexpr int kZarnAdTag = 4332;
+  static constexpr int kSheepTag = 4333;
+  static constexpr int kMovieBalloonTag = 8350;
+  static constexpr int kSheepBalloonTag = 8351;
+  static constexpr int kShareTag = 8371;
   static constexpr int kCharaTag = 4334;
   static constexpr int kWindowTag = 8356;
   static constexpr int kPigWindowTag = 8358;

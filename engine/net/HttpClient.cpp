@@ -249,6 +249,7 @@ void HttpClient::send(HttpRequest request) {
     std::lock_guard<std::mutex> lock(mutex_);
     settings = settings_;
   }
+  if (request.maxResponseBytes > 0) settings.maxBytes = std::min(settings.maxBytes, request.maxResponseBytes);
   std::string scheme, host;
   if (!splitUrl(request.url, scheme, host)) {
     logTag("http", "refused \"%s\": not a URL", request.url.c_str());

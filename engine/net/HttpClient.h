@@ -69,6 +69,9 @@ struct HttpRequest {
   std::vector<std::string> headers;  // whole lines, "Name: value"
   std::string tag;                   // handed back in the response
   std::function<void(const HttpResponse&)> callback;
+  // A tighter size cap for this request alone (0: the client's); a larger
+  // value does not lift the client's cap.
+  size_t maxResponseBytes = 0;
 };
 
 class HttpClient {

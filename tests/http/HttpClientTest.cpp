@@ -162,6 +162,35 @@ TEST_F(HttpClientTest, OversizeRepliesAreRefusedWithOrWithoutALength) {
   }
 }
 
+TEST_F(HttpClientTest, ARequestMayTightenTheSizeCapButNotLiftIt) {
+  HttpClient::getInstance().setMaxResponseSize(5000);
+  struct Row {
+    std::string path;
+    size_t cap;
+    bool ok;
+  } rows[] = {
+      {"/test/bytes/1000", 1000, true},    {"/test/bytes/1001", 1000, false},
+      {"/test/chunked/1001", 1000, false}, {"/test/bytes/4000", 0, true},
+      {"/test/bytes/5001", 100000, false},  // the client's cap still holds
+  };
+  for (const auto& row : rows) {
+    auto f = std::make_shared<Fetch>();
+    engine::HttpRequest req;
+    req.url = base + row.path;
+    req.maxResponseBytes = row.cap;
+    req.callback = [f](const engine::HttpResponse& r) {
+      ++f->calls;
+      f->response = r;
+    };
+    HttpClient::getInstance().send(std::move(req));
+    ASSERT_TRUE(pumpUntil([&] { return f->calls > 0; })) << row.path;
+    EXPECT_EQ(f->response.succeeded, row.ok)
+        << row.path << ": " << engine::httpResultName(f->response.result);
+    if (!row.ok) EXPECT_EQ(f->response.result, HttpResult::BODY_TOO_LARGE) << row.path;
+  }
+  EXPECT_EQ(HttpClient::getInstance().getMaxResponseSize(), 5000u) << "the client's own cap is unchanged";
+}
+
 TEST_F(HttpClientTest, RequestsInFlightTogetherAreEachAnsweredOnce) {
   // The server answers "met" only while both requests are inside at once.
   auto a = fetch(base + "/test/rendezvous/2");

@@ -425,18 +425,25 @@ TEST_F(StartupTest, EachBootSendsTheFeedRequestWithTheStartCount) {
   startFrom(kReturningPlayer);
   replyOk_ = true;
   replyBody_ = R"({"zarnad": [{"imageurl1": "http://127.0.0.1:9/a.png"}]})";
+  // The feed's own requests; its picture is asked for besides.
+  auto feedRequests = [this] {
+    std::vector<engine::HttpRequest> out;
+    for (const engine::HttpRequest& r : requests_)
+      if (r.url.find("/kambri/info.php") != std::string::npos) out.push_back(r);
+    return out;
+  };
   launchToFirstScene();
-  ASSERT_EQ(requests_.size(), 1u);
-  EXPECT_EQ(requests_[0].url, "http://127.0.0.1:9/kambri/info.php?0");
-  EXPECT_THAT(requests_[0].headers, ElementsAreArray({"Content-Type: application/json; charset=utf-8"}));
+  ASSERT_EQ(feedRequests().size(), 1u);
+  EXPECT_EQ(feedRequests()[0].url, "http://127.0.0.1:9/kambri/info.php?0");
+  EXPECT_THAT(feedRequests()[0].headers, ElementsAreArray({"Content-Type: application/json; charset=utf-8"}));
   EXPECT_EQ(engine::HttpClient::getInstance().getTimeoutForConnect(), 5);
   EXPECT_EQ(DataManager::getInstance()->getStartNum(), 1);
 
   // A cloud load restarts the game at the boot loading layer: another request.
   engine::Director::getInstance()->replaceScene(InitLoading::scene());
   driver_->tick(3);
-  ASSERT_EQ(requests_.size(), 2u);
-  EXPECT_EQ(requests_[1].url, "http://127.0.0.1:9/kambri/info.php?1");
+  ASSERT_EQ(feedRequests().size(), 2u);
+  EXPECT_EQ(feedRequests()[1].url, "http://127.0.0.1:9/kambri/info.php?1");
   EXPECT_EQ(DataManager::getInstance()->getStartNum(), 2);
   EXPECT_NE(dynamic_cast<Main*>(scene()), nullptr);
 }

@@ -121,6 +121,17 @@ TEST_F(TimeCheckTest, RepliesWithoutAUsableTime) {
   }
 }
 
+TEST_F(TimeCheckTest, ASilentServerCannotHoldUpTheCheck) {
+  // It accepts the connection and then says nothing for a minute.
+  server_->script("/ntpjson/", {200, std::nullopt, 60'000});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(check(), Result::Unknown);
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::seconds(DeviceTimeChecker::kRequestTimeoutSeconds + 5));
+  EXPECT_EQ(engine::HttpClient::getInstance().getTimeoutForRequest(),
+            DeviceTimeChecker::kRequestTimeoutSeconds);
+}
+
 TEST_F(TimeCheckTest, ARefusedConnectionIsUnknown) {
   const std::string url = server_->baseUrl();
   server_->stop();

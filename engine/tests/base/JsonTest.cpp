@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/base/Json.h"
 
 namespace engine {
@@ -26,6 +28,16 @@ TEST(Json, MalformedTextIsAnErrorAndLeavesNull) {
     EXPECT_FALSE(parseJson(c.text, out).empty()) << c.what;
     EXPECT_TRUE(out.is<picojson::null>()) << c.what;
   }
+}
+
+TEST(Json, NestingDeepEnoughToExhaustTheStackIsAnError) {
+  // The reader recurses once per level; a hostile reply may nest far deeper.
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  picojson::value out(1.0);
+  EXPECT_FALSE(parseJson(deep, out).empty());
+  EXPECT_TRUE(out.is<picojson::null>());
+  const std::string fine = std::string(50, '[') + std::string(50, ']');
+  EXPECT_EQ(parseJson(fine, out), "");
 }
 
 TEST(Json, ReadsWhatFitsADouble) {
