@@ -15,6 +15,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Button.h"
 #include "home/Iris.h"
+#include "home/Review.h"
 #include "home/Scenario.h"
 #include "home/StoryList.h"
 #include "ui/Header.h"
@@ -58,7 +59,8 @@ TEST_F(HomeSceneTest, AnUnfinishedStageCostsItsLifeAsOfItsStamp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    playing({{"_lifeNum", "5"}, {"_lastLifeTime", std::to_string(kNow - 4000)},
+    playing({{"_lifeNum", "5"},
+             {"_lastLifeTime", std::to_string(kNow - 4000)},
              {"_gameEndTime", std::to_string(c.stamp)}});
     if (c.unlimited) store_->startInfiniteLifeTime(30);
     engine::RefPtr<Main> home(enterHome());
@@ -96,8 +98,8 @@ TEST_F(HomeSceneTest, ThePlayButtonShowsTheNextStageAndTheMapOnceAllAreCleared) 
     int label;
     bool map;
   };
-  const Case cases[] = {{0, 1, false}, {shipped - 1, shipped, false}, {shipped, shipped, true},
-                        {shipped + 5, shipped, true}};
+  const Case cases[] = {
+      {0, 1, false}, {shipped - 1, shipped, false}, {shipped, shipped, true}, {shipped + 5, shipped, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cleared);
     playing({{"_clearLevel", std::to_string(c.cleared)}});
@@ -126,14 +128,34 @@ TEST_F(HomeSceneTest, TheButtonsStandWhereTheyBelongWithTheirBadges) {
     float badgeSize;
   };
   const Case cases[] = {
-      {"clear level 28: no piggy bank", {{"_clearLevel", "28"}, {"_pigCoin", "9000"}}, "", false,
-       "main_footer_post_0.png", "", 0},
-      {"6999 coins, 99 mails", {{"_clearLevel", "29"}, {"_pigCoin", "6999"}, {"_mailNum", "99"}},
-       "main_footer_pig_0.png", false, "main_footer_post_1.png", "99", 24},
-      {"7000 coins, 100 mails", {{"_clearLevel", "29"}, {"_pigCoin", "7000"}, {"_mailNum", "100"}},
-       "main_footer_pig_1.png", false, "main_footer_post_1.png", "99+", 16},
-      {"12000 coins, 1 mail", {{"_clearLevel", "40"}, {"_pigCoin", "12000"}, {"_mailNum", "1"}},
-       "main_footer_pig_1.png", true, "main_footer_post_1.png", "1", 24},
+      {"clear level 28: no piggy bank",
+       {{"_clearLevel", "28"}, {"_pigCoin", "9000"}},
+       "",
+       false,
+       "main_footer_post_0.png",
+       "",
+       0},
+      {"6999 coins, 99 mails",
+       {{"_clearLevel", "29"}, {"_pigCoin", "6999"}, {"_mailNum", "99"}},
+       "main_footer_pig_0.png",
+       false,
+       "main_footer_post_1.png",
+       "99",
+       24},
+      {"7000 coins, 100 mails",
+       {{"_clearLevel", "29"}, {"_pigCoin", "7000"}, {"_mailNum", "100"}},
+       "main_footer_pig_1.png",
+       false,
+       "main_footer_post_1.png",
+       "99+",
+       16},
+      {"12000 coins, 1 mail",
+       {{"_clearLevel", "40"}, {"_pigCoin", "12000"}, {"_mailNum", "1"}},
+       "main_footer_pig_1.png",
+       true,
+       "main_footer_post_1.png",
+       "1",
+       24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,19 +315,32 @@ TEST_F(HomeSceneTest, OneDelayedWindowAfterEntry) {
     const char* name;
     savetest::Rows rows;
     bool flag;
-    bool reviewed;     // the review flag set at 2 s
-    bool lifeWindow;   // the life window at 2 s
+    bool reviewed;    // the review flag set at 2 s
+    bool lifeWindow;  // the life window at 2 s
   };
   const Case cases[] = {
       {"review due wins over the life window",
-       {{"_reviewFlg", "0"}, {"_clearLevel", "23"}, {"_lifeNum", "0"}, {"_lastLifeTime", std::to_string(kNow)}},
-       true, true, false},
+       {{"_reviewFlg", "0"},
+        {"_clearLevel", "23"},
+        {"_lifeNum", "0"},
+        {"_lastLifeTime", std::to_string(kNow)}},
+       true,
+       true,
+       false},
       {"no life after a failed retry",
-       {{"_reviewFlg", "1"}, {"_clearLevel", "23"}, {"_lifeNum", "0"}, {"_lastLifeTime", std::to_string(kNow)}},
-       true, false, true},
+       {{"_reviewFlg", "1"},
+        {"_clearLevel", "23"},
+        {"_lifeNum", "0"},
+        {"_lastLifeTime", std::to_string(kNow)}},
+       true,
+       false,
+       true},
       {"lives left: nothing", {{"_reviewFlg", "1"}, {"_lifeNum", "2"}}, true, false, false},
       {"no life but not from a retry",
-       {{"_reviewFlg", "1"}, {"_lifeNum", "0"}, {"_lastLifeTime", std::to_string(kNow)}}, false, false, false},
+       {{"_reviewFlg", "1"}, {"_lifeNum", "0"}, {"_lastLifeTime", std::to_string(kNow)}},
+       false,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,7 +350,10 @@ TEST_F(HomeSceneTest, OneDelayedWindowAfterEntry) {
     EXPECT_EQ(home->getChildByTag(Header::kWindowTag), nullptr);
     at(2.1);
     EXPECT_EQ(store_->getReviewFlg() == 1 && c.reviewed, c.reviewed);
-    EXPECT_EQ(home->getChildByTag(Header::kWindowTag) != nullptr, c.lifeWindow);
+    engine::Node* window = home->getChildByTag(Header::kWindowTag);
+    const bool review = dynamic_cast<Review*>(window) != nullptr;
+    EXPECT_EQ(review, c.reviewed);
+    EXPECT_EQ(window != nullptr && !review, c.lifeWindow);
   }
 }
 
