@@ -27,6 +27,7 @@
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
+#include "play/BlockBase.h"
 #include "play/Booster.h"
 #include "play/Puzzle.h"
 
@@ -206,6 +207,40 @@ TEST_F(PuzzleScreenshotTest, ContinueQuitSettingAndBoosterWindows) {
   run(0.5);
   engine::Bitmap booster = shoot("booster");
   EXPECT_GT(px(booster, c.x, c.y - 70)[0], 150);
+}
+
+// A move on both boards: the pieces breaking, then falling and entering.
+TEST_F(PuzzleScreenshotTest, AMoveBreaksAndFalls) {
+  Puzzle* puzzle = Puzzle::create(2, false);
+  ASSERT_NE(puzzle, nullptr);
+  Director::getInstance()->runWithScene(puzzle);
+  run(6.0);
+  BlocksManager* model = BlocksManager::getInstance();
+  for (bool rival : {false, true}) {
+    const HintStruct hint = model->getHints(model->getBlocks(rival), rival);
+    ASSERT_GE(hint.grid, 0);
+    ASSERT_GE(hint.direction, 1);
+    ASSERT_LE(hint.direction, 4);
+    const int step[] = {0, -9, 9, -1, 1};
+    const int target = hint.grid + step[hint.direction];
+    auto* piece = dynamic_cast<BlockBase*>(puzzle->getChildByTag((rival ? kTagEBlock : kTagBlock) + target));
+    ASSERT_NE(piece, nullptr);
+    piece->preMove(hint.grid, target);
+  }
+  run(0.2);
+  shoot("move-break");
+  run(0.6);
+  shoot("move-fall");
+  run(4.0);
+  engine::Bitmap rest = shoot("move-rest");
+  // At rest every cell of the player's board shows its piece again: the
+  // centre of a cell is no longer the plain square's colour.
+  for (int cell : {4, 40, 76}) {
+    if (model->getBlock(cell, false).color < 0) continue;
+    const BoardPoint p = model->getPosition(cell, false);
+    const auto centre = px(rest, p.x, p.y);
+    EXPECT_NE(centre, (std::array<int, 3>{150, 174, 174})) << cell;
+  }
 }
 
 }  // namespace
