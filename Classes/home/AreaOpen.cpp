@@ -58,6 +58,9 @@ bool AreaOpen::init() {
 
 void AreaOpen::gameStart(float) {
   Main* home = Main::create(false);
-  if (!home) return;
+  if (!home) {
+    engine::log("area opening: the home scene could not be set up");
+    return;
+  }
   engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, home));
 }
