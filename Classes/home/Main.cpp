@@ -24,8 +24,11 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 #include "engine/ui/Button.h"
+#include "home/Collection.h"
 #include "home/Iris.h"
+#include "home/MailBox.h"
 #include "home/Scenario.h"
+#include "home/Shop.h"
 #include "home/StoryList.h"
 #include "play/Booster.h"
 #include "play/Loading.h"
@@ -418,6 +421,7 @@ void Main::pigTouched() {
       home->showPigWindow();
       return;
     }
+    home->removeChildByTag(kWarningTag);
     Error* warning = Error::create();
     if (!warning) return;
     home->addChild(warning, kWarningTag, kWarningTag);
@@ -611,18 +615,17 @@ Modal* Main::openPlaceholder(const std::string& window, int tag, const std::stri
   return modal;
 }
 
-void Main::showMailBox() { openPlaceholder("mailbox", kWindowTag, "post"); }
+void Main::showMailBox() { MailBox::open(this); }
 
 void Main::loginBonus() { openPlaceholder("login bonus", kWindowTag, "login_bonus"); }
 
 void Main::showSetting() { openPlaceholder("settings", kSettingWindowTag, "setting"); }
 
-void Main::showCollection() {
-  if (Modal* modal = openPlaceholder("collection", kStoryTag, "collection")) modal->setName("Collection");
-}
+void Main::showCollection() { Collection::open(this, DataManager::getInstance()->getCurrentRabit()); }
 
 void Main::showPigWindow() {
-  if (Modal* modal = openPlaceholder("piggy-bank", kPigWindowTag, "pig_chance")) modal->setName("pig");
+  // Two answers to two taps open one window.
+  if (!getChildByTag(Shop::kTag)) Shop::open(this);
 }
 
 void Main::tutorial() {}

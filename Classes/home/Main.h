@@ -24,6 +24,7 @@
 #include "engine/base/Ref.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Scene.h"
+#include "home/HomeHost.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -35,7 +36,7 @@ class Button;
 
 class Modal;
 
-class Main : public engine::Scene {
+class Main : public engine::Scene, public HomeHost {
  public:
   // A new home scene named "Main"; nullptr when its set-up fails.
   // `lifeWindowFlg` asks for the life window when no life is left (only the
@@ -61,14 +62,14 @@ class Main : public engine::Scene {
 
   // --- buttons and characters (each removes its earlier node first, unless
   // noted) ---------------------------------------------------------------------
-  void showPigBtn();
+  void showPigBtn() override;
   void showCameraBtn();   // once at entry
   void showHelpBtn();     // once at entry
   void showSettingBtn();  // once at entry
-  void showLoginBonusBtn();
-  void showMailBoxBtn();
-  void showTentBtn();
-  void showRabit();
+  void showLoginBonusBtn() override;
+  void showMailBoxBtn() override;
+  void showTentBtn() override;
+  void showRabit() override;
   void showCarrot();  // once at entry
   // --- advertisements (MainAds.cpp) ------------------------------------------
   // The house-ad button, when an ad's picture is cached and its app is not
@@ -87,7 +88,7 @@ class Main : public engine::Scene {
 
   // --- screenshot sharing (MainShare.cpp) ------------------------------------
   // Captures the next frame into the external folder.
-  void screenShot();
+  void screenShot() override;
   // The captured picture in a window with the share button.
   void screenShotShareWindow(const std::string& path);
 
