@@ -26,23 +26,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 ENGINE_LAYERS = ["math", "base", "net", "platform", "audio", "scene", "render", "ui", "spine", "testing"]
 ENGINE_TOP = {"tests", "bench"}  # may include every engine folder and each other
 
-# The scene graph's core, whose classes reach each other through the node, the
-# director and the action and event managers. Listed so that it cannot grow:
-# any other circle, or this one with a member more or less, fails.
-KNOWN_CIRCLES = [
-    {
-        "engine/scene/Action",
-        "engine/scene/ActionManager",
-        "engine/scene/Director",
-        "engine/scene/EventDispatcher",
-        "engine/scene/GLView",
-        "engine/scene/Layer",
-        "engine/scene/Node",
-        "engine/scene/Scene",
-        "engine/scene/Transition",
-    },
-]
-
 # Which top folders a top folder may include.
 ALLOWED = {
     "engine": {"engine"},
@@ -197,17 +180,13 @@ def main():
             if a != b:
                 graph.setdefault(a, set()).add(b)
                 arrows.setdefault((a, b), f)
-    found, known = [], []
-    for component in circles(graph):
-        (known if set(component) in KNOWN_CIRCLES else found).append(component)
+    found = circles(graph)
     for fault in faults:
         print("check-includes: layer: " + fault)
     for component in found:
         path = cycle_path(graph, component)
         steps = [f"{arrows[(path[i], path[i + 1])]} -> {path[i + 1]}" for i in range(len(path) - 1)]
         print("check-includes: circle: " + " | ".join(steps))
-    for component in known:
-        print(f"check-includes: known circle of {len(component)}: {', '.join(component)}")
     if verbose:
         folders = {}
         for (a, b) in arrows:

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 namespace {
 // Tick sums (60 x 1/60 s) fall a hair short of the duration they should reach.

@@ -17,32 +17,33 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/EngineServices.h"
 
 namespace engine {
 
 class Action;
 class Node;
 
-class ActionManager : public Ref {
+class ActionManager : public Ref, public NodeActions {
  public:
   ActionManager();
   ~ActionManager() override;
 
-  void addAction(Action* action, Node* target, bool paused);
-  void removeAction(Action* action);
-  void removeAllActionsFromTarget(Node* target);
+  void addAction(Action* action, Node* target, bool paused) override;
+  void removeAction(Action* action) override;
+  void removeAllActionsFromTarget(Node* target) override;
   // The first action with this tag (in run order).
-  void removeActionByTag(int tag, Node* target);
-  void removeAllActionsByTag(int tag, Node* target);
+  void removeActionByTag(int tag, Node* target) override;
+  void removeAllActionsByTag(int tag, Node* target) override;
   void removeAllActions();
 
-  Action* getActionByTag(int tag, const Node* target) const;
-  size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-  size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
+  Action* getActionByTag(int tag, const Node* target) const override;
+  size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
+  size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const override;
   size_t getNumberOfRunningActions() const;
 
-  void pauseTarget(Node* target);
-  void resumeTarget(Node* target);
+  void pauseTarget(Node* target) override;
+  void resumeTarget(Node* target) override;
 
   void update(double dt);
 

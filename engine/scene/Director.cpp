@@ -17,6 +17,11 @@
 namespace engine {
 namespace {
 Director* g_director = nullptr;
+
+// A node used before anyone asked for the director makes it, as the director
+// would make itself.
+void makeDirector() { Director::getInstance(); }
+[[maybe_unused]] const bool g_makerSet = (EngineServices::setMaker(&makeDirector), true);
 }  // namespace
 
 Director* Director::getInstance() {
@@ -43,6 +48,7 @@ void Director::destroyInstance() {
   d->eventDispatcher_->removeAllEventListeners();
   AutoreleasePool::defaultPool().clear();
   g_director = nullptr;
+  EngineServices::install(nullptr);
   delete d;
 }
 
@@ -52,6 +58,13 @@ Director::Director() {
   eventDispatcher_ = new EventDispatcher();
   ActionManager* actions = actionManager_;
   scheduler_->setActionStep([actions](double dt) { actions->update(dt); });
+  services_.scheduler = scheduler_;
+  services_.actions = actionManager_;
+  services_.listeners = eventDispatcher_;
+  services_.eventDispatcher = eventDispatcher_;
+  services_.winSize = [] { return Director::getInstance()->getWinSize(); };
+  services_.runningScene = [] { return Director::getInstance()->getRunningScene(); };
+  EngineServices::install(&services_);
 }
 
 Director::~Director() {

@@ -41,6 +41,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/EngineServices.h"
 
 namespace engine {
 
@@ -118,6 +119,7 @@ class Director {
   Scheduler* scheduler_ = nullptr;
   ActionManager* actionManager_ = nullptr;
   EventDispatcher* eventDispatcher_ = nullptr;
+  EngineServices services_;        // what the scene graph reaches of the above
   Scene* runningScene_ = nullptr;  // retained
   Scene* nextScene_ = nullptr;     // retained
   double animationInterval_ = 1.0 / 60;

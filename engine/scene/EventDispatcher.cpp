@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
@@ -277,8 +277,8 @@ std::vector<EventListener*> EventDispatcher::ordered(const std::vector<EventList
   std::stable_sort(after.begin(), after.end(), byPriority);
 
   std::vector<EventListener*> result = before;
-  Director* director = Director::peekInstance();
-  Scene* scene = director ? director->getRunningScene() : nullptr;
+  EngineServices* services = EngineServices::peek();
+  Scene* scene = services && services->runningScene ? services->runningScene() : nullptr;
   if (!graph.empty() && scene && !scene->isTransition()) {
     // Number the nodes that carry listeners in draw-walk order.
     std::unordered_map<const Node*, uint32_t> walkIndex;

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventListener.h"
 
@@ -42,7 +43,7 @@ namespace engine {
 
 class Node;
 
-class EventDispatcher : public Ref {
+class EventDispatcher : public Ref, public NodeListeners {
  public:
   EventDispatcher();
   ~EventDispatcher() override;
@@ -54,12 +55,12 @@ class EventDispatcher : public Ref {
 
   // A null or unknown handle (never added, already removed) is ignored.
   void removeEventListener(EventListener* listener);
-  void removeEventListenersForTarget(Node* target, bool recursive = false);
+  void removeEventListenersForTarget(Node* target, bool recursive = false) override;
   void removeCustomEventListeners(const std::string& eventName);
   void removeAllEventListeners();
 
-  void pauseEventListenersForTarget(Node* target, bool recursive = false);
-  void resumeEventListenersForTarget(Node* target, bool recursive = false);
+  void pauseEventListenersForTarget(Node* target, bool recursive = false) override;
+  void resumeEventListenersForTarget(Node* target, bool recursive = false) override;
 
   void dispatchEvent(Event* event);
   void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);

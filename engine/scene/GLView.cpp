@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/Director.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/NullRenderer.h"
 #include "engine/scene/Touch.h"
@@ -131,12 +131,12 @@ void GLView::handleTouchAtPoint(EventTouch::EventCode code, int id, const Vec2& 
   EventTouch event;
   event.setEventCode(code);
   event.setTouches({touch});
-  Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+  EngineServices::get().eventDispatcher->dispatchEvent(&event);
 }
 
 void GLView::handleKey(EventKeyboard::KeyCode key, bool pressed) {
   EventKeyboard event(key, pressed);
-  Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+  EngineServices::get().eventDispatcher->dispatchEvent(&event);
 }
 
 void GLView::cancelAllTouches() {

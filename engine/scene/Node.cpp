@@ -6,12 +6,8 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Action.h"
-#include "engine/scene/ActionManager.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/Renderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"
 
@@ -31,10 +27,10 @@ Node::~Node() {
     child->release();
   }
   children_.clear();
-  if (Director* director = Director::peekInstance()) {
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getEventDispatcher()->removeEventListenersForTarget(this);
+  if (EngineServices* services = EngineServices::peek()) {
+    services->scheduler->unscheduleAllForTarget(this);
+    services->actions->removeAllActionsFromTarget(this);
+    services->listeners->removeEventListenersForTarget(this);
   }
   if (animationFrame_) animationFrame_->release();
   if (userObject_) userObject_->release();
@@ -115,7 +111,7 @@ void Node::enumerateChildren(const std::string& name, const std::function<bool(N
 Scene* Node::getScene() const {
   const Node* n = this;
   while (n->parent_) n = n->parent_;
-  return dynamic_cast<Scene*>(const_cast<Node*>(n));
+  return const_cast<Node*>(n)->asScene();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -301,34 +297,30 @@ Rect Node::getBoundingBox() const {
 
 Action* Node::runAction(Action* action) {
   if (!action) return nullptr;
-  Director::getInstance()->getActionManager()->addAction(action, this, !running_ || paused_);
+  EngineServices::get().actions->addAction(action, this, !running_ || paused_);
   return action;
 }
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopActionByTag(int tag) {
-  Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
-}
-void Node::stopAllActionsByTag(int tag) {
-  Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
-}
+void Node::stopAction(Action* action) { EngineServices::get().actions->removeAction(action); }
+void Node::stopAllActions() { EngineServices::get().actions->removeAllActionsFromTarget(this); }
+void Node::stopActionByTag(int tag) { EngineServices::get().actions->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { EngineServices::get().actions->removeAllActionsByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const {
-  return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+  return EngineServices::get().actions->getActionByTag(tag, this);
 }
 size_t Node::getNumberOfRunningActions() const {
-  return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+  return EngineServices::get().actions->getNumberOfRunningActionsInTarget(this);
 }
 size_t Node::getNumberOfRunningActionsByTag(int tag) const {
-  return Director::getInstance()->getActionManager()->getNumberOfRunningActionsByTag(this, tag);
+  return EngineServices::get().actions->getNumberOfRunningActionsByTag(this, tag);
 }
 
 // --- timers -----------------------------------------------------------------------
 
 void Node::scheduleTimer(TimerCallback callback, float interval, unsigned repeat, float delay,
                          const std::string& key) {
-  Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay,
-                                                    !running_ || paused_, key);
+  EngineServices::get().scheduler->schedule(std::move(callback), this, interval, repeat, delay,
+                                            !running_ || paused_, key);
 }
 
 void Node::schedule(TimerCallback callback, const std::string& key) {
@@ -344,34 +336,32 @@ void Node::schedule(TimerCallback callback, float interval, unsigned repeat, flo
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
   scheduleTimer(std::move(callback), 0, 0, delay, key);
 }
-void Node::unschedule(const std::string& key) {
-  Director::getInstance()->getScheduler()->unschedule(key, this);
-}
+void Node::unschedule(const std::string& key) { EngineServices::get().scheduler->unschedule(key, this); }
 bool Node::isScheduled(const std::string& key) const {
-  return Director::getInstance()->getScheduler()->isScheduled(key, this);
+  return EngineServices::get().scheduler->isScheduled(key, this);
 }
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() { EngineServices::get().scheduler->unscheduleAllForTarget(this); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-  Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority,
-                                                          !running_ || paused_);
+  EngineServices::get().scheduler->scheduleUpdate([this](float dt) { update(dt); }, this, priority,
+                                                  !running_ || paused_);
 }
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() { EngineServices::get().scheduler->unscheduleUpdate(this); }
 
 void Node::pause() {
   paused_ = true;
-  Director* d = Director::getInstance();
-  d->getScheduler()->pauseTarget(this);
-  d->getActionManager()->pauseTarget(this);
-  d->getEventDispatcher()->pauseEventListenersForTarget(this);
+  EngineServices& services = EngineServices::get();
+  services.scheduler->pauseTarget(this);
+  services.actions->pauseTarget(this);
+  services.listeners->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
   paused_ = false;
-  Director* d = Director::getInstance();
-  d->getScheduler()->resumeTarget(this);
-  d->getActionManager()->resumeTarget(this);
-  d->getEventDispatcher()->resumeEventListenersForTarget(this);
+  EngineServices& services = EngineServices::get();
+  services.scheduler->resumeTarget(this);
+  services.actions->resumeTarget(this);
+  services.listeners->resumeEventListenersForTarget(this);
 }
 
 // --- life cycle -------------------------------------------------------------------
@@ -424,10 +414,10 @@ void Node::exitChild(Node* child, bool transitionStart) {
 }
 
 void Node::cleanup() {
-  Director* d = Director::getInstance();
-  d->getActionManager()->removeAllActionsFromTarget(this);
-  d->getScheduler()->unscheduleAllForTarget(this);
-  d->getEventDispatcher()->removeEventListenersForTarget(this);
+  EngineServices& services = EngineServices::get();
+  services.actions->removeAllActionsFromTarget(this);
+  services.scheduler->unscheduleAllForTarget(this);
+  services.listeners->removeEventListenersForTarget(this);
   std::vector<Node*> snapshot = children_;
   for (Node* child : snapshot) {
     RefPtr<Node> keep(child);

@@ -275,6 +275,8 @@ class Node : public Ref {
   virtual std::string getDescription() const;
 
  protected:
+  // The scene this node is, if it is one (Scene overrides); getScene() asks the root.
+  virtual Scene* asScene() { return nullptr; }
   // Called after the colour or opacity changed (drawing nodes rebuild vertices).
   virtual void updateColor() {}
   void markTransformDirty() {

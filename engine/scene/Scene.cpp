@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/scene/Director.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Renderer.h"
 
@@ -14,7 +14,7 @@ Scene::Scene() {
 }
 
 bool Scene::init() {
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(EngineServices::get().winSize());
   return true;
 }
 
@@ -26,7 +26,7 @@ Layer::Layer() {
 }
 
 bool Layer::init() {
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(EngineServices::get().winSize());
   return true;
 }
 
@@ -61,7 +61,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-  Size win = Director::getInstance()->getWinSize();
+  Size win = EngineServices::get().winSize();
   return initWithColor(color, win.width, win.height);
 }
 

@@ -15,6 +15,9 @@ class Scene : public Node {
   // True for transitions (the cross-fade), which are running scenes only while they play.
   virtual bool isTransition() const { return false; }
   std::string getDescription() const override;
+
+ protected:
+  Scene* asScene() override { return this; }
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
