@@ -65,6 +65,7 @@ class PlaySceneTest : public savetest::SaveStoreTest {
     driver_.emplace();
     audio_ = std::make_shared<engine::HeadlessAudio>(0.05f);
     engine::AudioEngine::setBackend(audio_);
+    AudioManager::destroyInstance();  // its counts wait for the old backend's copies
     // The home music plays when a stage is chosen.
     AudioManager::getInstance()->playBGM("bgm/main.mp3");
     for (const char* sheet : {"spsheets/main0.plist", "spsheets/main1.plist", "spsheets/main2.plist"})
