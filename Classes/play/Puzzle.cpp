@@ -230,8 +230,6 @@ void Puzzle::onExit() {
   engine::Scene::onExit();
 }
 
-void Puzzle::update(float) {}
-
 // ============================================================================
 // Set-up helpers
 // ============================================================================
@@ -1181,8 +1179,6 @@ bool Puzzle::isBusy(int cell, bool rival) const {
   return found != cells.end() && found->second;
 }
 
-void Puzzle::hint() {}
-
 void Puzzle::useItem0(int, kTag) {}
 
 void Puzzle::useItem1(int, kTag) {}
@@ -1693,8 +1689,6 @@ void Puzzle::removeAllBlocks(kTag board) {
   }
   if (!rival) lock(10);
 }
-
-void Puzzle::showCmb(bool) {}
 
 void Puzzle::showClearWindow0() {}
 

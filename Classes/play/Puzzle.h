@@ -104,6 +104,11 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   static constexpr int kTagStatusHeader = 8359;
   static constexpr int kTagClearCoinWindow = 8361;
   static constexpr int kTagLock = 8374;
+  static constexpr int kTagHint = 408;          // + cell
+  static constexpr int kTagShuffleBanner = 3496;
+  static constexpr int kTagCmbBonus = 3502;
+  static constexpr int kTagPigWindow = 8358;
+  static constexpr int kTagDebugLog = 8379;
 
   static constexpr float kStartDelay = 1.0f;
   static constexpr const char* kNumberFont = "fonts/logotypejp_mp_b_1.1.ttf";
@@ -282,6 +287,23 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   // True once the stage has ended and nothing of it runs any more.
   bool isPlayStopped() const { return playStopped; }
 
+  // ---- The rival ---------------------------------------------------------------------
+  // Its clock runs down each frame while no window (tags 8356, 8358) is open,
+  // its board is ready and the stage goes on; at 0 it plays the best move of
+  // its board through the pieces' swap path, with its own touch state, or
+  // reshuffles a board without one. A cascade of the player's holds it back.
+  virtual void npcMove();
+  virtual void shuffleAllEBlock();
+  // The seconds one step of a player's cascade adds to the rival's clock.
+  float getPlusWaitTime() const;
+
+  // ---- Hint display and reshuffle --------------------------------------------------
+  // The shuffle banner over the player's board, for 1 s.
+  void shuffleCutin();
+  // After a reshuffle: the pieces of the new board, then its hint.
+  virtual void shuffleAllBlock();
+  void debugLog(const std::string& text);
+
   // ---- State, for the rest of the scene and for tests ------------------------------
   int getStageNumber() const { return stageNumber; }
   bool isDebugLevel() const { return debugLevel; }
@@ -383,4 +405,8 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   engine::WeakRef<Modal> continueWindow;
   engine::WeakRef<Header> continueHeader;
   bool playStopped = false;
+  // Whether the last reshuffle of each board found a move: a board that no
+  // reshuffle can give one is left as it is instead of reshuffled again.
+  bool shuffleFound = true;
+  bool shuffleFoundE = true;
 };
