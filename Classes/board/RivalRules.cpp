@@ -42,7 +42,8 @@ int RivalRules::target(int cell, int direction, const std::vector<int>& neighbou
 
 RivalRules::Play RivalRules::play(const HintStruct& move, int kind, bool pieceAtTarget) {
   if (move.grid < 0) return Play::Shuffle;
-  if (move.direction == 5 && (PieceKind::isLine(kind) || kind == PieceKind::kAirplane || kind == PieceKind::kBomb))
+  if (move.direction == 5 &&
+      (PieceKind::isLine(kind) || kind == PieceKind::kAirplane || kind == PieceKind::kBomb))
     return Play::InPlace;
   return pieceAtTarget ? Play::Swap : Play::IntoEmpty;
 }

@@ -42,6 +42,7 @@
 
 #include "board/BlockStruct.h"
 #include "board/FallPlanner.h"
+#include "board/HintStruct.h"
 #include "engine/base/Ref.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Scene.h"
@@ -104,7 +105,7 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   static constexpr int kTagStatusHeader = 8359;
   static constexpr int kTagClearCoinWindow = 8361;
   static constexpr int kTagLock = 8374;
-  static constexpr int kTagHint = 408;          // + cell
+  static constexpr int kTagHint = 408;  // + cell
   static constexpr int kTagShuffleBanner = 3496;
   static constexpr int kTagCmbBonus = 3502;
   static constexpr int kTagPigWindow = 8358;
@@ -310,6 +311,8 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   float getRivalWaitTime() const { return rivalWaitTime; }
   void setRivalWaitTime(float seconds) { rivalWaitTime = seconds; }
   bool isRivalReady() const { return rivalReady; }
+  // The move the rival played last ({-1, 0, {}, 0} before its first).
+  const HintStruct& getRivalMove() const { return rivalMove; }
   int getContinueCount() const { return continueCount; }
   void setContinueCount(int value) { continueCount = value; }
   int getGoalCount(int goal, bool rival) const;
@@ -409,4 +412,7 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   // reshuffle can give one is left as it is instead of reshuffled again.
   bool shuffleFound = true;
   bool shuffleFoundE = true;
+  HintStruct rivalMove{-1, 0, {}, 0};
+  // "puzzle_shuffle.png" with its two lines, at tag 3496, gone after 1 s.
+  void addShuffleBanner(const engine::Vec2& at, float scale);
 };

@@ -42,28 +42,36 @@ void Puzzle::hint() {
   }
   openCloseStopBar(false, false);
   for (int cell : best.grids) {
+    removeChildByTag(kTagHint + cell);
     if (BlockHint* ring = BlockHint::create(cell)) addChild(ring, kTagHint + cell, kTagHint + cell);
   }
 }
 
 void Puzzle::shuffleCutin() {
-  removeChildByTag(kTagShuffleBanner);
+  const Vec2 c = visibleCentre();
+  addShuffleBanner(Vec2(c.x, c.y - 120), 1.0f);
+}
+
+void Puzzle::addShuffleBanner(const Vec2& at, float scale) {
   engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("puzzle_shuffle.png");
   if (!banner) return;
-  const Vec2 c = visibleCentre();
-  banner->setPosition(c.x, c.y - 120);
+  banner->setScale(scale);
+  banner->setPosition(at);
   const Vec2 middle(banner->getContentSize().width / 2, banner->getContentSize().height / 2);
   TranslateManager* texts = TranslateManager::getInstance();
   if (engine::Label* label = texts->getTLabel("dontmove", 26, kBannerText, texts->getFontName())) {
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(middle + Vec2(0, 20));
+    label->setName("dontmove");
     banner->addChild(label);
   }
   if (engine::Label* label = texts->getLabel("- SHUFFLE -", 40, kBannerText, kNumberFont)) {
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(middle - Vec2(0, 20));
+    label->setName("shuffle");
     banner->addChild(label);
   }
+  // Both boards may show one at once; each goes on its own.
   addChild(banner, kTagShuffleBanner, kTagShuffleBanner);
   banner->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
 }

@@ -9,7 +9,6 @@
 #include "core/TranslateManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "play/BlockBase.h"
@@ -19,7 +18,6 @@ using engine::Vec2;
 
 namespace {
 
-const engine::Color3B kBannerText(255, 244, 205);
 const engine::Color3B kBonusText(235, 158, 131);
 
 Vec2 visibleCentre() {
@@ -47,6 +45,7 @@ void Puzzle::npcMove() {
   rivalWaitTime = RivalRules::kWaitTime;
 
   const HintStruct move = model->getHints(model->getBlocks(true), true);
+  rivalMove = move;
   const int cell = move.grid;
   const int target = cell < 0 ? -1 : RivalRules::target(cell, move.direction, model->getGridNo(cell, true));
   BlockBase* piece = pieceAt(cell, kTagEBlock);
@@ -57,10 +56,14 @@ void Puzzle::npcMove() {
     shuffleAllEBlock();
     return;
   }
-  if (!piece) {
-    // The model names a cell the screen has no piece on: try again later
-    // rather than stop the rival for good.
-    engine::log("puzzle: the rival's move from %d finds no piece there", cell);
+  // A move the board would not resolve would leave the rival waiting for a
+  // settle that never comes; it tries again after its next wait instead.
+  const bool playable =
+      piece &&
+      (play == RivalRules::Play::InPlace ||
+       (target >= 0 && (play == RivalRules::Play::IntoEmpty || model->isMovingGrid(cell, target, true))));
+  if (!playable) {
+    engine::log("puzzle: the rival's move from %d (direction %d) cannot be played", cell, move.direction);
     rivalReady = true;
     return;
   }
@@ -83,28 +86,8 @@ void Puzzle::shuffleAllEBlock() {
   BlocksManager* model = BlocksManager::getInstance();
   for (const BlockStruct& cell : model->getBlocks(true)) removeChildByTag(kTagEBlock + cell.grid);
   shuffleFoundE = model->shuffleAllEBlock();
-
-  removeChildByTag(kTagShuffleBanner);
-  if (engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("puzzle_shuffle.png")) {
-    const Vec2 c = visibleCentre();
-    banner->setScale(0.35f);
-    banner->setPosition(c.x - 220, c.y + 350);
-    const Vec2 middle(banner->getContentSize().width / 2, banner->getContentSize().height / 2);
-    TranslateManager* texts = TranslateManager::getInstance();
-    if (engine::Label* label = texts->getTLabel("dontmove", 26, kBannerText, texts->getFontName())) {
-      label->setAnchorPoint(Vec2(0.5f, 0.5f));
-      label->setPosition(middle + Vec2(0, 20));
-      banner->addChild(label);
-    }
-    if (engine::Label* label = texts->getLabel("- SHUFFLE -", 40, kBannerText, kNumberFont)) {
-      label->setAnchorPoint(Vec2(0.5f, 0.5f));
-      label->setPosition(middle - Vec2(0, 20));
-      banner->addChild(label);
-    }
-    addChild(banner, kTagShuffleBanner, kTagShuffleBanner);
-    banner->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
-  }
-
+  const Vec2 c = visibleCentre();
+  addShuffleBanner(Vec2(c.x - 220, c.y + 350), 0.35f);
   scheduleOnce(
       [this](float) {
         deployEBlocks();
@@ -115,7 +98,7 @@ void Puzzle::shuffleAllEBlock() {
         else
           engine::log("puzzle: the rival's board has no move left; the rival stops");
       },
-      BlocksManager::getInstance()->getSpeedMag(), "shuffleAllEBlock");
+      model->getSpeedMag(), "shuffleAllEBlock");
 }
 
 float Puzzle::getPlusWaitTime() const {
@@ -137,9 +120,10 @@ void Puzzle::showCmb(bool rival) {
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(c.x, c.y + 432);
     addChild(label, kTagCmbBonus, kTagCmbBonus);
-    label->runAction(engine::Sequence::create(engine::MoveBy::create(0.8f, Vec2(0, 30)),
-                                              engine::RemoveSelf::create()));
+    label->runAction(
+        engine::Sequence::create(engine::MoveBy::create(0.8f, Vec2(0, 30)), engine::RemoveSelf::create()));
   }
   if (engine::Node* timer = getChildByTag(kTagTimeLabel))
-    timer->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.5f), engine::ScaleTo::create(0, 1.0f)));
+    timer->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.5f), engine::ScaleTo::create(0, 1.0f)));
 }

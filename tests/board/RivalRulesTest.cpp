@@ -41,11 +41,13 @@ TEST(RivalRules, TheMoveGoesToTheNeighbourItNames) {
     int target;
   };
   const Case cases[] = {
-      {40, 1, middle, 31}, {40, 2, middle, 49}, {40, 3, middle, 39},   {40, 4, middle, 41}, {40, 5, middle, 40},
-      {40, 0, middle, -1}, {40, 6, middle, -1}, {4, 1, belowHole, -1}, {4, 2, belowHole, 13},
+      {40, 1, middle, 31}, {40, 2, middle, 49},   {40, 3, middle, 39},
+      {40, 4, middle, 41}, {40, 5, middle, 40},   {40, 0, middle, -1},
+      {40, 6, middle, -1}, {4, 1, belowHole, -1}, {4, 2, belowHole, 13},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RivalRules::target(c.cell, c.direction, c.neighbours), c.target) << c.cell << " " << c.direction;
+    EXPECT_EQ(RivalRules::target(c.cell, c.direction, c.neighbours), c.target)
+        << c.cell << " " << c.direction;
 }
 
 TEST(RivalRules, HowAMoveIsPlayed) {
@@ -57,10 +59,10 @@ TEST(RivalRules, HowAMoveIsPlayed) {
     Play play;
   };
   const Case cases[] = {
-      {{-1, 0, {}, 0}, -1, false, Play::Shuffle},  {{40, 5, {40}, 9}, 10, true, Play::InPlace},
-      {{40, 5, {40}, 9}, 11, true, Play::InPlace}, {{40, 5, {40}, 5}, 20, true, Play::InPlace},
-      {{40, 5, {40}, 20}, 30, true, Play::InPlace}, {{40, 4, {40, 41}, 9}, 10, true, Play::Swap},
-      {{40, 1, {31, 22}, 2}, 2, true, Play::Swap},  {{40, 1, {31, 22}, 2}, 2, false, Play::IntoEmpty},
+      {{-1, 0, {}, 0}, -1, false, Play::Shuffle},    {{40, 5, {40}, 9}, 10, true, Play::InPlace},
+      {{40, 5, {40}, 9}, 11, true, Play::InPlace},   {{40, 5, {40}, 5}, 20, true, Play::InPlace},
+      {{40, 5, {40}, 20}, 30, true, Play::InPlace},  {{40, 4, {40, 41}, 9}, 10, true, Play::Swap},
+      {{40, 1, {31, 22}, 2}, 2, true, Play::Swap},   {{40, 1, {31, 22}, 2}, 2, false, Play::IntoEmpty},
       {{40, 3, {40, 39}, 16}, 50, true, Play::Swap},
   };
   for (const Case& c : cases)
@@ -69,11 +71,11 @@ TEST(RivalRules, HowAMoveIsPlayed) {
 
 TEST(RivalRules, TheClockRunsOnlyWhilePlayGoesOn) {
   EXPECT_TRUE(RivalRules::clockRuns(false, true, 0, 0));
-  EXPECT_FALSE(RivalRules::clockRuns(true, true, 0, 0));   // a window is open
+  EXPECT_FALSE(RivalRules::clockRuns(true, true, 0, 0));    // a window is open
   EXPECT_FALSE(RivalRules::clockRuns(false, false, 0, 0));  // the rival's board is busy
-  EXPECT_FALSE(RivalRules::clockRuns(false, true, 1, 0));  // the rival has won
-  EXPECT_FALSE(RivalRules::clockRuns(false, true, 2, 0));  // the player is out of moves
-  EXPECT_FALSE(RivalRules::clockRuns(false, true, 0, 1));  // the player has won
+  EXPECT_FALSE(RivalRules::clockRuns(false, true, 1, 0));   // the rival has won
+  EXPECT_FALSE(RivalRules::clockRuns(false, true, 2, 0));   // the player is out of moves
+  EXPECT_FALSE(RivalRules::clockRuns(false, true, 0, 1));   // the player has won
 }
 
 }  // namespace

@@ -85,9 +85,13 @@ TEST_F(StartSequenceTest, WithoutBoostersThePlayerAndTheRivalStartAfterFiveSecon
                     {4.65, {true, false, false, false, 1, 0, true, false, 1, false, 0}},
                     {5.05, {true, false, false, false, 1, 0, true, false, 1, false, 0}},
                     {5.15, {false, false, false, false, 1, 1, true, true, 1, true, 0}},
-                    {9.00, {false, false, false, false, 1, 1, true, true, 1, true, 0}},
+                    {8.05, {false, false, false, false, 1, 1, true, true, 1, true, 0}},
+                    // The rival's first move, 3 s after the blocker went: its
+                    // board resolves and its clock waits at 3.0 meanwhile.
+                    {8.20, {false, false, false, false, 1, 1, false, false, 1, true, 0}},
                 });
   EXPECT_FLOAT_EQ(puzzle->getRivalWaitTime(), 3.0f);
+  EXPECT_GE(puzzle->getRivalMove().grid, 0);
   EXPECT_EQ(AudioManager::getInstance()->getCurrentPlayFileName(), "bgm/puzzle.mp3");
 }
 
