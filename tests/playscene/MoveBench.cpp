@@ -97,6 +97,8 @@ void BM_CascadeMoveOnBothBoards(benchmark::State& state) {
       model->setClearState(0);
       model->setLoseState(0);
       puzzle->setCurrentTurn(20);
+      // The rival waits: the moves timed are the benchmark's own.
+      puzzle->setRivalWaitTime(1e6f);
       puzzle->deployBlocks();
       puzzle->deployEBlocks();
       engine::Random::seed(kSeed);

@@ -116,6 +116,8 @@ class SpecialsScreenshotTest : public savetest::SaveStoreTest {
     ASSERT_NE(puzzle_, nullptr);
     Director::getInstance()->runWithScene(puzzle_);
     run(5.2);
+    // The rival waits: the moves shown are the test's.
+    puzzle_->setRivalWaitTime(1e6f);
     puzzle_->setCurrentTurn(20);
     puzzle_->showCurrentTurn(false);
   }

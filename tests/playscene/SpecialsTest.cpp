@@ -93,6 +93,8 @@ class SpecialsTest : public PlaySceneTest {
     model->setClearState(0);
     model->setLoseState(0);
     puzzle_->setCurrentTurn(turns);
+    // The rival waits: the moves on either board are the test's.
+    puzzle_->setRivalWaitTime(1e6f);
     puzzle_->deployBlocks();
     puzzle_->deployEBlocks();
     puzzle_->showConditions();
