@@ -93,8 +93,8 @@ class HomeScreenshotTest : public savetest::SaveStoreTest {
 
   // The home scene of a player at `cleared`, `seconds` after entry.
   Main* shootHome(int cleared, double seconds, const savetest::Rows& extra = {}) {
-    savetest::Rows rows = {{"_clearLevel", std::to_string(cleared)}, {"_startPigFlg", "1"},
-                           {"_reviewFlg", "1"}};
+    savetest::Rows rows = {
+        {"_clearLevel", std::to_string(cleared)}, {"_startPigFlg", "1"}, {"_reviewFlg", "1"}};
     rows.insert(rows.end(), extra.begin(), extra.end());
     playingStore(rows);
     TranslateManager::getInstance()->load();

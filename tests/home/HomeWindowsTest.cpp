@@ -273,8 +273,8 @@ TEST_F(HomeWindowsTest, AWalkFromHomeIntoStageTwoAndBack) {
   EXPECT_EQ(store_->getGameEndTime(), 0) << "charged once, on entry";
   EXPECT_EQ(store_->getLifeNum(), 4);
   EXPECT_EQ(store_->getClearLevel(), 1);
-  auto* number =
-      dynamic_cast<engine::Label*>(back->getChildByTag(Main::kPlayButtonTag)->getChildByTag(Main::kStageLabelTag));
+  auto* number = dynamic_cast<engine::Label*>(
+      back->getChildByTag(Main::kPlayButtonTag)->getChildByTag(Main::kStageLabelTag));
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->getString(), "2") << "the same stage is offered again";
 }
