@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -330,15 +331,16 @@ std::vector<keyValue> DataManager::getSaveData() const {
   return out;
 }
 
-void DataManager::save(std::vector<keyValue> list) {
-  if (!getTutorialEndFlg()) return;
+bool DataManager::save(std::vector<keyValue> list) {
+  if (!getTutorialEndFlg()) return false;
   const double started = engine::Clock::processorSeconds();
   if (list.empty()) list = getSaveData();
 
   sqlite3* db = nullptr;
   if (sqlite3_open(getDbPath().c_str(), &db) != SQLITE_OK) {
+    engine::log("DataManager: cannot open the save file; nothing is saved");
     sqlite3_close(db);
-    return;
+    return false;
   }
   keyDatabase(db);
 
@@ -383,6 +385,7 @@ void DataManager::save(std::vector<keyValue> list) {
 
   engine::log("save:%f size=%ld", engine::Clock::processorSeconds() - started,
               static_cast<long>(list.size()));
+  return ok;
 }
 
 namespace {
@@ -697,8 +700,36 @@ void dispatchCloudLoaded() {
   engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("cloudLoadSuccees");
 }
 
+// Keys whose values outside these bounds would leave the game unplayable
+// (no costume to draw, a tutorial step that does not exist).
+struct SaveBound {
+  const char* key;
+  long long low;
+  long long high;
+};
+constexpr SaveBound kSaveBounds[] = {
+    {"_tutorialState", 0, 7},      {"_currentRabit", 0, 20}, {"_loginBonusDay", 0, 5},
+    {"_clearLevel", 0, INT32_MAX}, {"_pigCoin", 0, 12000},
+};
+
+// A row of a save this game wrote: a decimal 32-bit integer (the store reads
+// anything else as 0, which would wipe the value), within bounds where the
+// game has them.
+bool isSaneSaveRow(const std::string& key, const std::string& value) {
+  const std::size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
+  if (sign == value.size() || value.size() > 11) return false;
+  for (std::size_t i = sign; i < value.size(); ++i)
+    if (value[i] < '0' || value[i] > '9') return false;
+  const long long n = std::strtoll(value.c_str(), nullptr, 10);
+  if (n < INT32_MIN || n > INT32_MAX) return false;
+  for (const SaveBound& bound : kSaveBounds)
+    if (key == bound.key && (n < bound.low || n > bound.high)) return false;
+  return true;
+}
+
 // Whether the file at `path` opens with the save key and its whole `params`
-// table reads back: a save database of this game, not a truncated or foreign one.
+// table reads back with sane values: a save database of this game, not a
+// truncated, foreign or tampered one.
 bool isReadableSaveDatabase(const std::string& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -709,10 +740,15 @@ bool isReadableSaveDatabase(const std::string& path) {
   bool readable = false;
   sqlite3_stmt* rows = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, value FROM params", -1, &rows, nullptr) == SQLITE_OK) {
-    int rc;
-    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    int rc = SQLITE_ERROR;
+    bool sane = true;
+    while (sane && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      const unsigned char* key = sqlite3_column_text(rows, 0);
+      const unsigned char* value = sqlite3_column_text(rows, 1);
+      sane = key && value &&
+             isSaneSaveRow(reinterpret_cast<const char*>(key), reinterpret_cast<const char*>(value));
     }
-    readable = rc == SQLITE_DONE;
+    readable = sane && rc == SQLITE_DONE;
   }
   sqlite3_finalize(rows);
   // Every page, not only the table's: a cut-off file fails here.

@@ -50,8 +50,8 @@ class DataManager {
   std::vector<keyValue> getSaveData() const;
   // Writes the pairs (all of them when the list is empty) in one transaction;
   // nothing at all while the tutorial runs. A missing file is made again in
-  // the same transaction.
-  void save(std::vector<keyValue> list);
+  // the same transaction. True only when every pair reached the file.
+  bool save(std::vector<keyValue> list);
 
   // --- Stories: "_story_00_%s.plist" .. "_story_31_%s.plist" ---------------
   std::vector<std::string> getStoryFileNames() const;

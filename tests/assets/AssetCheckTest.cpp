@@ -399,7 +399,7 @@ TEST(AssetSet, EveryPrintfRangeOfTheCodeIsComplete) {
 
 TEST(AssetTexts, EveryKeyHasATextInAllFourLanguages) {
   auto keys = requiredTextKeys();
-  ASSERT_EQ(keys.size(), 244u);
+  ASSERT_EQ(keys.size(), 246u);
   std::map<std::string, std::set<std::string>> keySets;
   for (const auto& lang : kLanguages) {
     std::string err;

@@ -142,6 +142,22 @@ TEST_F(CloudPayloadTest, AListenerMayRebuildTheStoreWhileTheLoadAnnouncesItself)
   EXPECT_EQ(fileBytes(), theirBytes);
 }
 
+TEST_F(CloudPayloadTest, ValuesAtTheEdgesOfTheirBoundsAreTaken) {
+  Rows rows = richSave();
+  for (Rows::value_type row : Rows{{"_currentRabit", "20"},
+                                   {"_loginBonusDay", "5"},
+                                   {"_pigCoin", "12000"},
+                                   {"_coin", "-2147483648"},
+                                   {"_star", "2147483647"}})
+    rows.push_back(row);
+  auto [payload, theirBytes] = payloadOfAnotherDevice(rows);
+  DataManager* store = playingStore({{"_coin", "5"}});
+  EXPECT_TRUE(store->cloudLoad(payload));
+  EXPECT_EQ(store->getCurrentRabit(), 20);
+  EXPECT_EQ(store->getPigCoin(), 12000);
+  EXPECT_EQ(store->getStar(), 2147483647);
+}
+
 TEST_F(CloudPayloadTest, AJournalLeftByTheOldFileIsNotPlayedIntoTheNewOne) {
   auto [payload, theirBytes] = payloadOfAnotherDevice(richSave());
   DataManager* store = playingStore({{"_coin", "5"}});
@@ -176,6 +192,18 @@ TEST_F(CloudPayloadTest, PayloadsThatAreNotASaveOfThisGameLeaveTheSaveAlone) {
       {"an unencrypted database", payloadOfDatabase(richSave(), "")},
       {"a database under another key", payloadOfDatabase(richSave(), "AnotherKey123456789")},
       {"a save-keyed database without params", payloadOfDatabase(richSave(), kambri::saveDbKey(), "frames")},
+      // Values the game never writes: read as 0, or past what it can show.
+      {"a value that is not a number",
+       payloadOfDatabase({{"_tutorialState", "7"}, {"_coin", "lots"}}, kambri::saveDbKey())},
+      {"a number with trailing text", payloadOfDatabase({{"_coin", "12x"}}, kambri::saveDbKey())},
+      {"an empty value", payloadOfDatabase({{"_star", ""}}, kambri::saveDbKey())},
+      {"a number beyond 32 bits", payloadOfDatabase({{"_coin", "4294967296"}}, kambri::saveDbKey())},
+      {"a tutorial step that does not exist",
+       payloadOfDatabase({{"_tutorialState", "8"}}, kambri::saveDbKey())},
+      {"a costume that does not exist", payloadOfDatabase({{"_currentRabit", "21"}}, kambri::saveDbKey())},
+      {"a login-bonus day past the cycle", payloadOfDatabase({{"_loginBonusDay", "6"}}, kambri::saveDbKey())},
+      {"an overfull piggy bank", payloadOfDatabase({{"_pigCoin", "12001"}}, kambri::saveDbKey())},
+      {"a negative clear level", payloadOfDatabase({{"_clearLevel", "-1"}}, kambri::saveDbKey())},
   };
 
   DataManager* store = playingStore({{"_coin", "4242"}, {"_clearLevel", "12"}});
