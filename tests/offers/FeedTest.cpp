@@ -199,6 +199,17 @@ TEST_F(FeedTest, ThePopupVersionIsClampedToThirtyTwoBits) {
   }
 }
 
+TEST_F(FeedTest, NumbersWhereTextsBelongAreTakenAsMissing) {
+  runFeed(fixture("feeds/huge-numbers.json"));
+  EXPECT_EQ(manager_->getZarnPopupImage().version, INT_MAX);
+  const std::vector<ZarnAd> ads = manager_->getAllZarnAd();
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].urlschemes, "");
+  EXPECT_EQ(ads[0].androidurl, "");
+  EXPECT_TRUE(ads[0].imageUrls.empty());
+  EXPECT_TRUE(manager_->checkZarnAd()) << "an ad without a picture waits for nothing";
+}
+
 TEST_F(FeedTest, AFeedOfManyAdsKeepsTheFirstOnes) {
   std::string feed = "{\"tweets\": [";
   for (size_t i = 0; i < 80; ++i) feed += std::string(i ? "," : "") + "\"t" + std::to_string(i) + "\"";
@@ -231,35 +242,13 @@ TEST_F(FeedTest, ASilentServerEndsTheRequestAsAFailure) {
 
 TEST_F(FeedTest, NoFeedEntryNamesAFileOfItsOwnChoosing) {
   const std::string writable = engine::FileUtils::getInstance().getWritablePath();
-  const std::vector<std::string> hostile = {
-      "{{base}}/kambri/images/data.sqlite",
-      "{{base}}/kambri/images/../../data.sqlite.png",
-      "{{base}}/kambri/images/ad_sheepfarm.png?f=../../data.sqlite",
-      "{{base}}/kambri/images/%2e%2e%2fs0001.sqlite.png",
-      "{{base}}/kambri/images/s0001.sqlite",
-      "{{base}}/kambri/images/",
-      "{{base}}/kambri/images/.png",
-      "file:///etc/passwd.png",
-      "javascript:alert(1)//x.png",
-      "ftp://127.0.0.1/x.png",
-      "{{base}}/kambri/images/a b.png",
-      "{{base}}/kambri/images/a\\nb.png",
-      "{{base}}/kambri/images/ad_moonpuzzle.PNG",
-      "{{base}}/kambri/images/ad_photo.jpeg#frag",
-      "",
-  };
-  std::string feed = "{\"zarnad\": [";
-  for (size_t i = 0; i < hostile.size(); ++i)
-    feed += std::string(i ? "," : "") + "{\"urlschemes\": \"h" + std::to_string(i) + "\", \"imageurl1\": \"" +
-            hostile[i] + "\"}";
-  feed += "]}";
   store_->save(store_->getSaveData());
   const std::vector<uint8_t> savedFile = fileBytes();
-  runFeed(feed);
+  runFeed(fixture("feeds/hostile.json"));
 
   const std::regex derived(R"(ad_[0-9a-f]{32}\.(png|jpg))");
   const std::vector<ZarnAd> ads = manager_->getAllZarnAd();
-  ASSERT_EQ(ads.size(), hostile.size());
+  ASSERT_EQ(ads.size(), 15u);
   std::set<std::string> paths;
   for (const ZarnAd& ad : ads) {
     SCOPED_TRACE(ad.imageUrls.front());
@@ -276,7 +265,7 @@ TEST_F(FeedTest, NoFeedEntryNamesAFileOfItsOwnChoosing) {
     EXPECT_TRUE(file == "data.sqlite" || file.rfind(ZarnAdImageCache::kFolderName, 0) == 0) << file;
   // Which URLs were refused before any request.
   for (size_t i : {0u, 4u, 5u, 7u, 8u, 9u, 10u, 11u, 14u})
-    EXPECT_TRUE(ads[i].imagePaths.front().empty()) << hostile[i];
+    EXPECT_TRUE(ads[i].imagePaths.front().empty()) << ads[i].imageUrls.front();
   // The served picture behind a query is cached under its own derived name.
   EXPECT_TRUE(ZarnAdImageCache::keepIfReadable(ads[2].imagePaths.front()));
   EXPECT_TRUE(ads[12].imagePaths.front().ends_with(".png"));
