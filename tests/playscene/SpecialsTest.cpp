@@ -11,6 +11,7 @@
 #include "LevelSource.h"
 #include "PlaySceneFixture.h"
 #include "board/PieceKinds.h"
+#include "engine/render/Sprite.h"
 #include "play/BlockBase.h"
 
 namespace playtest {
@@ -357,6 +358,187 @@ TEST_F(SpecialsTest, GoalPiecesInABlastFlyToTheirIconOnThePlayersBoardOnly) {
     ASSERT_TRUE(driver_->runUntil([&] { return flying() == 0; }, 2.0));
     ASSERT_TRUE(settles(rival));
   }
+}
+
+// A special that a line blast reaches goes off inside it, at once: each
+// empties at the same moment cells that the line itself does not reach (the
+// bonus turn gives its moves instead), and the board settles.
+TEST_F(SpecialsTest, EverySpecialCaughtInABlastGoesOffAndTheBoardSettles) {
+  struct Case {
+    int kind;
+    int line;                // the line fired at 40
+    int at;                  // where the caught piece stands in its reach
+    std::vector<int> empty;  // emptied by the caught piece alone
+  };
+  const Case cases[] = {
+      {PieceKind::kColumnLine, PieceKind::kRowLine, 38, {2, 11, 56, 74}},
+      {PieceKind::kRowLine, PieceKind::kColumnLine, 13, {9, 10, 16, 17}},
+      {PieceKind::kAirplane, PieceKind::kRowLine, 38, {29, 47}},
+      {PieceKind::kBomb, PieceKind::kRowLine, 38, {20, 28, 48, 56}},
+      {PieceKind::kColourBomb, PieceKind::kRowLine, 38, {}},
+      {PieceKind::kBonusTurn, PieceKind::kRowLine, 38, {}},
+  };
+  enter();
+  BlocksManager* m = BlocksManager::getInstance();
+  int seed = 40;
+  for (bool rival : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(rival ? "rival: " : "player: ") + kindName(c.kind));
+      std::map<int, std::string> cells = kCollectibles;
+      cells[40] = std::to_string(c.line);
+      cells[c.at] = std::to_string(c.kind);
+      setBoard(boardWith(cells), kGoal, 99, 20);
+      engine::Random::seed(static_cast<uint32_t>(seed++));
+      const int before = countKind(kGoal, rival);
+      const int sounds = effectSounds();
+      puzzle_->removeBlocks(40, -1, rival ? kTagEBlock : kTagBlock);
+      EXPECT_LT(m->getBlock(c.at, rival).color, 0) << "the caught piece is gone";
+      for (int g : c.empty) EXPECT_LT(m->getBlock(g, rival).color, 0) << g;
+      if (c.kind == PieceKind::kColourBomb) {
+        // Its projectiles have claimed every piece of one colour.
+        bool colourGone = false;
+        for (int kind = 0; kind < 5; ++kind) colourGone = colourGone || countKind(kind, rival) == 0;
+        EXPECT_TRUE(colourGone);
+      }
+      ASSERT_TRUE(settles(rival));
+      driver_->advance(2.0);
+      ASSERT_TRUE(atRest(rival));
+      expectInStep(rival);
+      EXPECT_EQ(puzzle_->getGoalCount(0, rival), before - countKind(kGoal, rival));
+      if (rival)
+        EXPECT_EQ(effectSounds(), sounds);
+      else
+        EXPECT_GT(effectSounds(), sounds);
+      EXPECT_EQ(puzzle_->getCurrentTurn(), !rival && c.kind == PieceKind::kBonusTurn ? 23 : 20);
+    }
+}
+
+// A group that makes a special takes one overlay level off a jellied piece
+// of its own; that piece stays where it is instead of flying in.
+TEST_F(SpecialsTest, AGroupPieceWithAnOverlayLeftStaysWhenTheSpecialIsMade) {
+  enter();
+  for (bool rival : {false, true}) {
+    SCOPED_TRACE(rival ? "rival" : "player");
+    // Row 8 of the pattern is 1 2 3 4 0 1 2 3 4: swapping 65 and 74 lines
+    // up four 5s at 72-75, the one at 73 under jelly.
+    setBoard(boardWith({{72, "5"}, {73, "5j2"}, {75, "5"}, {65, "5"}}), -1, -1, 20);
+    engine::Random::seed(6);
+    swap(65, 74, rival);
+    BlocksManager* m = BlocksManager::getInstance();
+    ASSERT_TRUE(
+        driver_->runUntil([&] { return m->getBlock(74, rival).color == PieceKind::kColumnLine; }, 2.0));
+    driver_->advance(0.1);
+    const BlockStruct jellied = m->getBlock(73, rival);
+    EXPECT_EQ(jellied.color, 5);
+    EXPECT_EQ(jellied.type, Overlay::kJelly);
+    EXPECT_EQ(jellied.stage, 1);
+    BlockBase* p = piece(73, rival);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getPosition(), cell(73, rival)) << "it did not fly into the special";
+    for (int g : {72, 75}) EXPECT_LT(m->getBlock(g, rival).color, 0) << g;
+    ASSERT_TRUE(settles(rival));
+    expectInStep(rival);
+  }
+}
+
+// An airplane carrying a bomb claims an obstacle that cannot take the
+// bomb's kind; the bomb still goes off where the airplane lands.
+TEST_F(SpecialsTest, AnAirplaneCarryingABombSetsItOffOnAnObstacle) {
+  enter();
+  BlocksManager* m = BlocksManager::getInstance();
+  for (bool rival : {false, true}) {
+    SCOPED_TRACE(rival ? "rival" : "player");
+    // The only goal piece, an obstacle at 4, is the airplane's target.
+    setBoard(boardWith({{4, "101"}, {40, "20"}, {41, "30"}}), 101, 1, 20);
+    engine::Random::seed(7);
+    const int bombs = starts("se/special_30.mp3");
+    swap(40, 41, rival);
+    ASSERT_TRUE(driver_->runUntil([&] { return m->getBlock(4, rival).color < 0; }, 3.0));
+    // The single blast around 4, within the board: its near ring and the
+    // cells two steps down.
+    for (int g : {3, 5, 13, 12, 14, 2, 6, 22, 21, 23}) EXPECT_LT(m->getBlock(g, rival).color, 0) << g;
+    EXPECT_EQ(puzzle_->getGoalCount(0, rival), 1);
+    EXPECT_EQ(starts("se/special_30.mp3"), bombs + (rival ? 0 : 1));
+    ASSERT_TRUE(settles(rival));
+    expectInStep(rival);
+  }
+}
+
+// Every piece of the colour takes off as an airplane when its projectile
+// lands; until then it stays on the board.
+TEST_F(SpecialsTest, AColourBombWithAnAirplaneSendsOneAirplanePerPieceOfTheColour) {
+  enter();
+  const std::vector<int> threes = {2, 20, 60, 78};
+  std::map<int, std::string> cells = {{40, "50"}, {41, "20"}};
+  for (int g : threes) cells[g] = "3";
+  // Collectibles have no colour: the 3s are the only one on the board.
+  setBoard(boardWith(cells, "9"), -1, -1, 20);
+  engine::Random::seed(8);
+  const int planes = starts("se/special_20.mp3");
+  swap(40, 41, false);
+  BlocksManager* m = BlocksManager::getInstance();
+  ASSERT_TRUE(driver_->runUntil([&] { return m->getBlock(2, false).color < 0; }, 2.0));
+  driver_->advance(1.0);  // the projectiles are on their way
+  for (int g : threes) {
+    BlockBase* p = piece(g, false);
+    ASSERT_NE(p, nullptr) << g;
+    EXPECT_TRUE(p->isVisible()) << g;
+  }
+  driver_->advance(0.6);  // they have landed and the pieces fly
+  int flying = 0;
+  for (engine::Node* child : puzzle_->getChildren())
+    if (child->getGlobalZOrder() == 3503) ++flying;
+  EXPECT_EQ(flying, static_cast<int>(threes.size()));
+  EXPECT_GT(starts("se/special_20.mp3"), planes);
+  ASSERT_TRUE(settles(false));
+  expectInStep(false);
+}
+
+// Two airplanes swapped: the one moved, its partner caught by its
+// neighbour hits, and a third made for the pair, all in the air at once.
+TEST_F(SpecialsTest, TwoAirplanesSwappedLaunchThree) {
+  enter();
+  for (bool rival : {false, true}) {
+    SCOPED_TRACE(rival ? "rival" : "player");
+    setBoard(boardWith({{40, "20"}, {41, "20"}}), -1, -1, 20);
+    engine::Random::seed(9);
+    swap(40, 41, rival);
+    BlocksManager* m = BlocksManager::getInstance();
+    ASSERT_TRUE(driver_->runUntil(
+        [&] { return m->getBlock(40, rival).color < 0 && m->getBlock(41, rival).color < 0; }, 2.0));
+    driver_->advance(0.3);
+    int flying = 0;
+    for (engine::Node* child : puzzle_->getChildren())
+      if (child->getGlobalZOrder() == 3503) ++flying;
+    EXPECT_EQ(flying, 3);
+    ASSERT_TRUE(settles(rival));
+    expectInStep(rival);
+  }
+}
+
+// A trail started on a node that already leaves one replaces it.
+TEST_F(SpecialsTest, ASecondTrailOnTheSameNodeReplacesTheFirst) {
+  enter();
+  constexpr int kTag = 7001;
+  engine::Sprite* mover = engine::Sprite::createWithSpriteFrameName("piece_special_20_a_0.png");
+  ASSERT_NE(mover, nullptr);
+  puzzle_->addChild(mover, 0, kTag);
+  auto puffs = [&] {
+    int n = 0;
+    for (engine::Node* child : puzzle_->getChildren())
+      if (child->getTag() == 3505) ++n;
+    return n;
+  };
+  const int before = puffs();
+  puzzle_->afterImage(kTag, "piece_special_20_a_0.png", 2.0f);
+  puzzle_->smoke(kTag, 0, "piece_special_ef_1.png");
+  // Smoke alone: one puff every 1/30 s; the ghosts' 1/60 s would double it.
+  driver_->advance(0.5);
+  EXPECT_NEAR(puffs() - before, 15, 1);
+  EXPECT_TRUE(puzzle_->isScheduled("smoke_7001"));
+  driver_->advance(1.0);  // 25 repeats after the first tick, then it stops
+  EXPECT_FALSE(puzzle_->isScheduled("smoke_7001"));
+  puzzle_->removeChildByTag(kTag);
 }
 
 }  // namespace
