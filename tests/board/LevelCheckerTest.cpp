@@ -143,6 +143,14 @@ const std::vector<BadLevel>& badLevels() {
        },
        Fault::Warp},
       {"WarpFeedsBackIntoItself", [](auto& l) { l.warps[72] = 0; }, Fault::WarpLoop},
+      // Column 8 starts under four holes and its bottom cell leads back up
+      // into it: a gap there would go round that column for ever.
+      {"WarpFeedsARegionOnlyItFeeds",
+       [](auto& l) {
+         for (int c : {8, 17, 26, 35}) setCell(l, c, "#");
+         l.warps[80] = 44;
+       },
+       Fault::WarpLoop},
       {"ColourGoalThatNeverSpawns",
        [](auto& l) {
          l.goals[0] = {5, 10};
@@ -221,6 +229,16 @@ class BadLevels : public BoardTest, public testing::WithParamInterface<BadLevel>
 void PrintTo(const BadLevel& bad, std::ostream* out) { *out << bad.name; }
 
 TEST_F(LevelSourceFormat, TheGoodLevelPasses) { EXPECT_TRUE(levelc::checkLevel(goodLevel()).empty()); }
+
+// A warp that carries pieces past holes and never leads back up is sound:
+// it is what refills the cell under the holes.
+TEST_F(LevelSourceFormat, AWarpPastHolesThatNeverLeadsBackPasses) {
+  levelc::LevelData level = goodLevel();
+  for (int c : {30, 31, 32}) setCell(level, c, "#");
+  level.warps[22] = 40;
+  const std::vector<levelc::Problem> problems = levelc::checkLevel(level);
+  EXPECT_TRUE(problems.empty()) << problems.front().reason;
+}
 
 TEST_P(BadLevels, AreRefusedForTheirOwnReason) {
   levelc::LevelData level = goodLevel();
