@@ -5,13 +5,13 @@
 #include "characters/Rabit.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
+#include "core/HomeRoute.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "home/Iris.h"
-#include "home/Main.h"
 
 AreaOpen* AreaOpen::createScene() { return engine::createRef<AreaOpen>(); }
 
@@ -57,7 +57,7 @@ bool AreaOpen::init() {
 }
 
 void AreaOpen::gameStart(float) {
-  Main* home = Main::create(false);
+  engine::Scene* home = HomeRoute::create(false);
   if (!home) {
     engine::log("area opening: the home scene could not be set up");
     return;

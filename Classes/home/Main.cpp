@@ -8,6 +8,7 @@
 #include "board/FrameManager.h"
 #include "characters/Enemy.h"
 #include "characters/Rabit.h"
+#include "core/AreaOpenRoute.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
 #include "core/DeviceTimeChecker.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 #include "engine/ui/Button.h"
+#include "home/AreaOpen.h"
 #include "home/Collection.h"
 #include "home/Iris.h"
 #include "home/MailBox.h"
@@ -64,9 +66,12 @@ const engine::Color3B kDark(94, 75, 63);
 const char* const kBackKeyOrder[] = {"helpwindow", "Collection",  "helplist",   "scenario", "storylist",
                                      "max_life",   "modal_layer", "LoginBonus", "pig",      "item_shop"};
 
-// Linked in with the home scene: the screens it leads to come back by it.
+// Linked in with the home scene: the screens it leads to come back by it,
+// and a won stage that opens an area goes through the area opening.
 [[maybe_unused]] const bool homeRouteSet =
     (HomeRoute::set([](bool flag) -> engine::Scene* { return Main::create(flag); }), true);
+[[maybe_unused]] const bool areaOpenRouteSet =
+    (AreaOpenRoute::set([]() -> engine::Scene* { return AreaOpen::createScene(); }), true);
 
 struct VisibleArea {
   engine::Vec2 origin;

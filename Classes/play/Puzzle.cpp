@@ -1689,9 +1689,3 @@ void Puzzle::removeAllBlocks(kTag board) {
   }
   if (!rival) lock(10);
 }
-
-void Puzzle::showClearWindow0() {}
-
-void Puzzle::removeClearSpBlock() {}
-
-void Puzzle::turnToSpblock() {}

@@ -269,10 +269,30 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   bool isSettled(bool rival) const { return rival ? settledE : settled; }
   // The combo display and the rival's time bonus.
   virtual void showCmb(bool rival);
-  // How a won or lost move goes on.
+  // ---- Winning a stage -------------------------------------------------------------
+  // The clear runs under a 50 s touch lock renewed at each step:
+  //   stamp window (board settled with clear state 1), 2 s
+  //   coin count-up to 50 on the rabbit's balloon, 1.5 s
+  //   bonus sweep at time scale 4: the specials left go off one by one
+  //     (each leaving special pays a coin), then the moves left become
+  //     specials that go off too
+  //   final sweep (time scale 1): the board empties, 2 s
+  //   piggy window (when shown), 2 s
+  //   result window: star and first-clear records, coins paid at 1 s; at
+  //     3 s the game-end stamp is cleared, everything saved once, and the
+  //     area-opening scene or the home scene follows.
   virtual void showClearWindow0();
+  virtual void showClearWindow1();
   virtual void removeClearSpBlock();
   virtual void turnToSpblock();
+  virtual void removeClearAllBlocks();
+  virtual void showClearWindow3();
+  virtual void showClearWindow4();
+  // Thirty sparkles over the sprite, one after another.
+  void animationKira(engine::Node* sprite);
+  int getClearCoin() const { return clearCoin; }
+  void setClearCoin(int coins) { clearCoin = coins; }
+  bool getAreaOpenFlag() const { return areaOpenFlag; }
 
   // ---- Lost stage: continue offer and retry ---------------------------------------
   // Coins of the first, second and third continue.
@@ -326,6 +346,8 @@ class Puzzle : public engine::Scene, public PuzzleHost {
     stageNumber = stage;
     debugLevel = debug;
   }
+  // Sends an analytics screen through the Java activity.
+  virtual void sendScreen(const std::string& name);
 
  private:
   void registerListeners();
@@ -392,6 +414,12 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   bool areaOpenFlag = false;
 
   engine::WeakRef<Modal> startModal;
+  // The stamp window, and the piggy and result windows after it.
+  engine::WeakRef<Modal> clearWindow;
+  // The result window's status header.
+  engine::WeakRef<Header> clearHeader;
+  // The leave step of a won stage: stamp cleared, state saved, next scene.
+  void leaveClearedStage();
 
   // The continue offer and its status header while they are up.
   void buildContinueWindow();
