@@ -790,83 +790,6 @@ void Puzzle::showItemBtn(int item) {
   addChild(menu, tag, tag);
 }
 
-void Puzzle::onItemTapped(int item) {
-  BlocksManager* model = BlocksManager::getInstance();
-  if (model->getLoseState() > 0) return;
-  AudioManager* audio = AudioManager::getInstance();
-  if (model->getUseItem() >= 0) {
-    audio->playSE("se/item_click.mp3", 5);
-    cancelUseItem();
-    return;
-  }
-  if (DataManager::getInstance()->getItemNum(item) == 0) {
-    showItemNotFoundWindow(item);
-    return;
-  }
-  audio->playSE("se/item_click.mp3", 5);
-  model->setBeganGrid(-1);
-  dispatcher()->dispatchCustomEvent("invisibleSelectedMark");
-  showFilter();
-  model->setUseItem(item);
-  showUseItemKira(item);
-  if (item == 3) {
-    for (const BlockStruct& cell : model->getBlocks(false)) {
-      if (cell.grid < 0 || cell.stage != 0 || cell.color > 99) continue;
-      if (engine::Node* piece = getChildByTag(kTagPiece + cell.grid)) piece->setLocalZOrder(kZRaised);
-    }
-  } else if (item == 2) {
-    dispatcher()->dispatchCustomEvent("targetNomalGrid");
-  } else {
-    dispatcher()->dispatchCustomEvent("targetNomalPlusGrid");
-  }
-}
-
-void Puzzle::showUseItemKira(int item) {
-  engine::Node* button = getChildByTag(kTagItemButton + item);
-  if (!button) return;
-  button->setLocalZOrder(kZArmedItem);
-  removeChildByTag(kTagKira);
-  engine::Sprite* kira = engine::Sprite::createWithSpriteFrameName("puzzle_header_item_select.png");
-  if (!kira) return;
-  engine::Node* face = button->getChildByName("item");
-  kira->setPosition(face ? face->getPosition() : button->getPosition());
-  kira->setName("kira");
-  addChild(kira, kTagKira, kTagKira);
-  kira->runAction(engine::RepeatForever::create(
-      engine::Sequence::create(engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f))));
-}
-
-void Puzzle::showItemNotFoundWindow(int item) {
-  auto* header = new Header();
-  if (!header->init()) {
-    delete header;
-    return;
-  }
-  header->autorelease();
-  addChild(header, kTagStatusHeader, kTagStatusHeader);
-  header->showItemShop(item);
-}
-
-void Puzzle::cancelUseItem() {
-  BlocksManager* model = BlocksManager::getInstance();
-  deleteFilter();
-  removeChildByTag(kTagKira);
-  const int armed = model->getUseItem();
-  if (armed >= 0 && armed <= 3) {
-    if (engine::Node* button = getChildByTag(kTagItemButton + armed))
-      button->setLocalZOrder(kTagItemButton + armed);
-  }
-  model->setUseItem(-1);
-  model->setBeganGrid(-1);
-  dispatcher()->dispatchCustomEvent("returnZorder");
-  dispatcher()->dispatchCustomEvent("invisibleSelectedMark");
-}
-
-void Puzzle::deleteFilter() {
-  removeChildByTag(kTagFilterMarker);
-  removeChildByTag(kTagFilter);
-}
-
 void Puzzle::showHeader() {
   const Vec2 c = visibleCentre();
   if (engine::Sprite* bg = engine::Sprite::createWithSpriteFrameName("puzzle_header_bg_0.png")) {
@@ -1178,12 +1101,6 @@ bool Puzzle::isBusy(int cell, bool rival) const {
   auto found = cells.find(cell);
   return found != cells.end() && found->second;
 }
-
-void Puzzle::useItem0(int, kTag) {}
-
-void Puzzle::useItem1(int, kTag) {}
-
-void Puzzle::useItem2(int, kTag) {}
 
 void Puzzle::incAndShowClearAddCoin() {
   ++clearCoin;

@@ -355,6 +355,10 @@ class Puzzle : public engine::Scene, public PuzzleHost {
   void startOfPlay();
   void startHelpStep();
   void onItemTapped(int item);
+  // The 10 s lock and the hint stopped, for a use on the player's board.
+  void startItemUse(kTag board);
+  // Disarms after a use, takes one from the stock and redraws the button.
+  void spendItem(int item);
   // One frame tile and its shadow at `grid` of the board.
   void addFrameTile(const std::string& tile, int grid, bool rival, bool flipX, bool flipY);
   engine::Vec2 cellPosition(int grid, bool rival);

@@ -27,6 +27,7 @@
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
+#include "engine/ui/MenuItem.h"
 #include "play/BlockBase.h"
 #include "play/Booster.h"
 #include "play/Puzzle.h"
@@ -241,6 +242,39 @@ TEST_F(PuzzleScreenshotTest, AMoveBreaksAndFalls) {
     const auto centre = px(rest, p.x, p.y);
     EXPECT_NE(centre, (std::array<int, 3>{150, 174, 174})) << cell;
   }
+}
+
+// Items through their buttons: item 2 armed with the plain pieces lifted
+// above the filter, then item 0's hammer over the piece it takes.
+TEST_F(PuzzleScreenshotTest, ItemsArmedAndAtWork) {
+  DataManager::getInstance()->addItemNum(0, 3);
+  DataManager::getInstance()->addItemNum(2, 3);
+  Puzzle* puzzle = Puzzle::create(2, false);
+  ASSERT_NE(puzzle, nullptr);
+  Director::getInstance()->runWithScene(puzzle);
+  run(6.0);
+  auto press = [&](int item) {
+    auto* face = dynamic_cast<engine::MenuItem*>(
+        puzzle->getChildByTag(Puzzle::kTagItemButton + item)->getChildByName("item"));
+    ASSERT_NE(face, nullptr);
+    face->activate();
+  };
+  // The meadow below the board, before and while the item is armed.
+  const engine::Vec2 meadow(354, 60);
+  const auto bright = px(shoot("item_before"), meadow.x, meadow.y);
+  press(2);
+  run(0.6);
+  engine::Bitmap armed = shoot("item_armed");
+  EXPECT_LT(px(armed, meadow.x, meadow.y)[1], bright[1]) << "the filter darkens the scene";
+
+  press(2);  // disarmed
+  press(0);
+  auto* piece = dynamic_cast<BlockBase*>(puzzle->getChildByTag(kTagBlock + 40));
+  ASSERT_NE(piece, nullptr);
+  piece->touchBegan(piece->getPosition());
+  run(0.25);
+  shoot("item_hammer");
+  EXPECT_EQ(BlocksManager::getInstance()->getUseItem(), -1);
 }
 
 }  // namespace

@@ -676,7 +676,8 @@ void drawHammer(cairo_t* cr, double cx, double cy, double s, double angle) {
 void hammer(Ctx& c) {
   double t = c.phase(c.i(), framesOf(c));
   double angle = -0.9 + 1.3 * std::sin(t * kPi);
-  drawHammer(c.cr, c.w / 2, c.h * 0.62, c.w * 0.9, angle);
+  // In a tall frame the hammer swings at the top.
+  drawHammer(c.cr, c.w / 2, std::min(c.h, c.w) * 0.62, c.w * 0.9, angle);
 }
 
 void cloud(Ctx& c) {
