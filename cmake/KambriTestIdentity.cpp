@@ -13,6 +13,7 @@ struct TestIdentity {
     identity.dataFolder = "kambri";
     identity.userAgent = "Kambri";
     identity.designSize = engine::Size(709, 1536);
+    identity.serverUrl = "http://127.0.0.1:8080";
     engine::setAppIdentity(identity);
   }
 } const kTestIdentity;

@@ -51,6 +51,16 @@ function(kambri_links_engine target result)
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
+# Tests and benchmarks that start a Java VM try the JDK found at configure
+# time (KAMBRI_JVM_LIBRARY, "" without one) after $JAVA_HOME.
+function(kambri_names_the_jdk target)
+  set(jvm "")
+  if(JAVA_JVM_LIBRARY)
+    set(jvm "${JAVA_JVM_LIBRARY}")
+  endif()
+  target_compile_definitions(${target} PRIVATE KAMBRI_JVM_LIBRARY="${jvm}")
+endfunction()
+
 # kambri_add_test(NAME <name> [ONE_CASE_PER_PROCESS] SOURCES <files...> [LIBS <targets...>]
 #                 [LABELS <labels...>] [ENVIRONMENT_MODIFICATION <ctest environment modifications...>])
 # ONE_CASE_PER_PROCESS: the executable is never run whole, for cases that
@@ -59,6 +69,7 @@ function(kambri_add_test)
   cmake_parse_arguments(T "ONE_CASE_PER_PROCESS" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT_MODIFICATION" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  kambri_names_the_jdk(${T_NAME})
   # The source and build folders reach the tests through the environment; a
   # tiny linked-in file sets them, because test discovery splits list-valued
   # properties such as ENVIRONMENT and drops all but the first entry.
@@ -121,4 +132,5 @@ function(kambri_add_benchmark)
   find_package(benchmark REQUIRED)
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  kambri_names_the_jdk(${B_NAME})
 endfunction()

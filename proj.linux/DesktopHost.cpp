@@ -128,6 +128,8 @@ int kambri_desktop_launch(int argc, char** argv, int headless) {
 }
 
 const char* kambri_desktop_options_help(void) {
+  // The help names the game's variables, which the identity knows.
+  GameIdentity::install();
   static const std::string text = engine::platformOptionsHelp() + desktopJavaOptionsHelp();
   return text.c_str();
 }

@@ -90,6 +90,7 @@ bool startDesktopJava(int argc, char** argv) {
   }
   engine::JavaVmOptions options;
   options.classPath = {jar};
+  options.knownLibjvm = KAMBRI_JVM_LIBRARY;
   // -Xrs: Ctrl+C and the window manager reach the game's loop, not the VM.
   options.options = {"-Xrs", "-Djava.awt.headless=true", "-Djava.library.path=" + libraries.string(),
                      "-Dkambri.home=" + engine::FileUtils::getInstance().getWritablePath() + "activity"};

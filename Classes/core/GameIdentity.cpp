@@ -7,5 +7,6 @@ engine::AppIdentity GameIdentity::get() {
   identity.dataFolder = "kambri";
   identity.userAgent = kName;
   identity.designSize = engine::Size(kDesignWidth, kDesignHeight);
+  identity.serverUrl = KAMBRI_DEFAULT_SERVER_URL;
   return identity;
 }

@@ -2,7 +2,8 @@
 // The game as the engine knows it: its name, the prefix of its environment
 // variables (KAMBRI_DATA_DIR, KAMBRI_ASSET_PATHS, KAMBRI_SERVER_URL,
 // KAMBRI_ALLOW_INSECURE_HTTP, KAMBRI_AUDIO), its data folder, its HTTP user
-// agent and its design size. The application object and the desktop
+// agent, its design size and its app server (the build's
+// KAMBRI_DEFAULT_SERVER_URL). The application object and the desktop
 // launcher hand it to the engine before anything else runs.
 
 #include "engine/base/AppIdentity.h"

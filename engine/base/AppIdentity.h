@@ -2,8 +2,8 @@
 // Who the application is, as far as the engine needs to know: the name of
 // its window, the prefix of its environment variables (PREFIX_DATA_DIR,
 // PREFIX_ASSET_PATHS, PREFIX_SERVER_URL, PREFIX_ALLOW_INSECURE_HTTP,
-// PREFIX_AUDIO), the name of its per-user data folder, its HTTP user agent
-// and its design size.
+// PREFIX_AUDIO), the name of its per-user data folder, its HTTP user agent,
+// its design size and the app server it talks to unless told otherwise.
 //
 // The application sets it once at start-up, before the first file, HTTP or
 // audio call: the file utilities and the HTTP client read it when they are
@@ -22,6 +22,7 @@ struct AppIdentity {
   std::string dataFolder = "app";
   std::string userAgent = "app";
   Size designSize{640, 960};
+  std::string serverUrl;  // "" when the app has no server of its own
 
   // The variable `<prefix>_<name>`, or null when unset or without a prefix.
   const char* getenv(const std::string& name) const;

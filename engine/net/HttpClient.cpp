@@ -13,10 +13,6 @@
 #include "engine/base/EngineQueue.h"
 #include "engine/base/Log.h"
 
-#ifndef KAMBRI_DEFAULT_SERVER_URL
-#define KAMBRI_DEFAULT_SERVER_URL "http://127.0.0.1:8080"
-#endif
-
 namespace engine {
 namespace {
 
@@ -440,7 +436,7 @@ std::string appServerUrl() {
     if (!g_serverOverride.empty()) return g_serverOverride;
   }
   if (const char* env = appIdentity().getenv("SERVER_URL"); env && *env) return trimSlash(env);
-  return trimSlash(KAMBRI_DEFAULT_SERVER_URL);
+  return trimSlash(appIdentity().serverUrl);
 }
 
 void setAppServerUrl(const std::string& url) {

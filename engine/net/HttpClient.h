@@ -148,8 +148,8 @@ class HttpClient {
 };
 
 // The app server's base URL without a trailing '/': the launcher's
-// --server-url, else env <PREFIX>_SERVER_URL (see AppIdentity), else the
-// build's default (CMake setting KAMBRI_DEFAULT_SERVER_URL).
+// --server-url, else env <PREFIX>_SERVER_URL, else the app's own (both in
+// AppIdentity).
 std::string appServerUrl();
 // "" restores the environment / build default.
 void setAppServerUrl(const std::string& url);

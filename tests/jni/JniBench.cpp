@@ -16,6 +16,7 @@ bool startVm() {
   static bool started = [] {
     engine::JavaVmOptions options;
     options.classPath = {KAMBRI_ACTIVITY_JAR_PATH};
+    options.knownLibjvm = KAMBRI_JVM_LIBRARY;
     options.options = {"-Xrs", "-Dkambri.delay.ms=600000"};
     JavaVM* vm = engine::JavaVm::start(options);
     return vm && engine::JniHelper::init(vm, KAMBRI_ACTIVITY_CLASS);

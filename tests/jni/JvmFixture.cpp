@@ -56,6 +56,7 @@ void jvmtest::startVm() {
   static bool started = [] {
     engine::JavaVmOptions options;
     options.classPath = {KAMBRI_TEST_CLASS_PATH};
+    options.knownLibjvm = KAMBRI_JVM_LIBRARY;
     options.options = {"-Xrs", "-Djava.awt.headless=true"};
     JavaVM* vm = engine::JavaVm::start(options);
     if (!vm) return false;

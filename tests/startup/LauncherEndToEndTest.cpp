@@ -216,6 +216,7 @@ TEST_F(LauncherEndToEnd, HelpAndAnUnknownOptionListEveryOptionWithWhatItDoes) {
       const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
       EXPECT_GT(line.size(), option.size() + 20) << line;
     }
+    EXPECT_NE(run.output.find("$KAMBRI_SERVER_URL"), std::string::npos) << "the game's variable by its name";
     EXPECT_EQ(run.output.find("[main] application init"), std::string::npos) << "the game started";
   }
 }

@@ -7,10 +7,6 @@
 
 #include "engine/base/Log.h"
 
-#ifndef KAMBRI_JVM_LIBRARY
-#define KAMBRI_JVM_LIBRARY ""
-#endif
-
 namespace engine {
 namespace {
 
@@ -19,12 +15,12 @@ using CreateJavaVmFn = jint (*)(JavaVM**, void**, void*);
 std::mutex gStartMutex;
 JavaVM* gVm = nullptr;
 
-CreateJavaVmFn loadCreateFunction(const std::string& preferred) {
+CreateJavaVmFn loadCreateFunction(const JavaVmOptions& options) {
   std::vector<std::string> candidates;
-  if (!preferred.empty()) candidates.push_back(preferred);
+  if (!options.libjvm.empty()) candidates.push_back(options.libjvm);
   if (const char* home = std::getenv("JAVA_HOME"); home && *home)
     candidates.push_back(std::string(home) + "/lib/server/libjvm.so");
-  if (*KAMBRI_JVM_LIBRARY) candidates.push_back(KAMBRI_JVM_LIBRARY);
+  if (!options.knownLibjvm.empty()) candidates.push_back(options.knownLibjvm);
   candidates.push_back("libjvm.so");
   for (const std::string& path : candidates) {
     // The library stays loaded for the life of the process, as the VM does.
@@ -41,7 +37,7 @@ JavaVM* JavaVm::start(const JavaVmOptions& options) {
   std::lock_guard<std::mutex> lock(gStartMutex);
   if (gVm) return gVm;
 
-  CreateJavaVmFn create = loadCreateFunction(options.libjvm);
+  CreateJavaVmFn create = loadCreateFunction(options);
   if (!create) {
     log("Java VM: no JVM library found; running without Java");
     return nullptr;

@@ -13,7 +13,10 @@ namespace engine {
 struct JavaVmOptions {
   std::vector<std::string> classPath;  // jars and class folders
   std::vector<std::string> options;    // further VM options, e.g. "-Dkey=value", "-Xrs"
-  std::string libjvm;  // path of libjvm.so; empty: $JAVA_HOME, then the JDK found at build time
+  // Where libjvm.so is looked for: `libjvm` first, then $JAVA_HOME, then
+  // `knownLibjvm` (say the JDK the app was built with), then the loader's path.
+  std::string libjvm;
+  std::string knownLibjvm;
 };
 
 class JavaVm {

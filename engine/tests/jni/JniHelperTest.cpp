@@ -22,6 +22,7 @@ class JniHelperTest : public ::testing::Test {
     static JavaVM* vm = [] {
       engine::JavaVmOptions options;
       options.options = {"-Xrs"};
+      options.knownLibjvm = KAMBRI_JVM_LIBRARY;
       JavaVM* started = engine::JavaVm::start(options);
       // A class of the boot loader: lookups then go through FindClass.
       if (started) engine::JniHelper::init(started, "java/lang/Object");
