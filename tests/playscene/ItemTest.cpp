@@ -8,8 +8,10 @@
 #include "LevelSource.h"
 #include "PlaySceneFixture.h"
 #include "engine/render/Label.h"
+#include "engine/ui/Button.h"
 #include "play/BlockBase.h"
 #include "ui/Header.h"
+#include "ui/Modal.h"
 
 namespace playtest {
 namespace {
@@ -225,6 +227,30 @@ TEST_F(ItemTest, ItemThreeSwapsForFree) {
   EXPECT_EQ(store_->getItemNum(3), 4);
   EXPECT_EQ(BlocksManager::getInstance()->getUseItem(), -1);
   EXPECT_EQ(puzzle_->getChildByTag(Puzzle::kTagFilter), nullptr);
+}
+
+// No stock: the item shop instead of arming; a purchase there shows the new
+// stock on the play scene's button at once.
+TEST_F(ItemTest, AnEmptyItemOpensTheShopWhereABuyShowsTheNewStock) {
+  store_->addItemNum(1, -store_->getItemNum(1));
+  store_->addCoin(5000);
+  enter();
+  puzzle_->showItemBtn(1);
+  driver_->tap(button(1));
+  EXPECT_EQ(BlocksManager::getInstance()->getUseItem(), -1) << "nothing armed";
+  EXPECT_EQ(puzzle_->getChildByTag(Puzzle::kTagFilter), nullptr);
+  auto* shop = dynamic_cast<Modal*>(puzzle_->getChildByName("item_shop"));
+  ASSERT_NE(shop, nullptr);
+  driver_->advance(0.5);
+  engine::Node* buy = nullptr;
+  for (engine::Node* n : shop->getChildLayer()->getChildren())
+    if (dynamic_cast<engine::ui::Button*>(n)) buy = n;
+  ASSERT_NE(buy, nullptr);
+  driver_->tap(buy);
+  driver_->advance(1.0);
+  ASSERT_GT(store_->getItemNum(1), 0);
+  EXPECT_EQ(badge(1), std::to_string(store_->getItemNum(1)));
+  arm(1);
 }
 
 }  // namespace
