@@ -431,6 +431,54 @@ TEST_F(FeedTest, JpegPicturesAreKeptAsJpeg) {
   EXPECT_FALSE(engine::Bitmap::load(path).empty());
 }
 
+TEST_F(FeedTest, PictureHeadersAreReadWithinTheirBytes) {
+  using Bytes = engine::Bytes;
+  const Bytes png = engine::bytesFromString(fixture("images/ad_sheepfarm.png"));
+  Bytes wide = png;  // IHDR says 3000 x 160
+  wide[18] = 0x0b, wide[19] = 0xb8;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool readable;
+    bool within;
+  };
+  const Case cases[] = {
+      {"the fixture PNG", png, true, true},
+      {"a PNG 3000 pixels wide", wide, true, false},
+      {"a PNG cut inside its header", Bytes(png.begin(), png.begin() + 20), false, false},
+      {"a PNG whose first chunk is not IHDR",
+       [&] {
+         Bytes b = png;
+         b[12] = 'X';
+         return b;
+       }(),
+       false, false},
+      {"JPEG: start marker only", {0xff, 0xd8}, false, false},
+      {"JPEG: a segment of length 0", {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00, 0x00, 0x00}, false, false},
+      {"JPEG: a segment longer than the bytes",
+       {0xff, 0xd8, 0xff, 0xe0, 0xff, 0xff, 0x00, 0x00},
+       false,
+       false},
+      {"JPEG: frame header cut short", {0xff, 0xd8, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x00}, false, false},
+      {"JPEG: fill bytes, then a frame 64 x 32",
+       {0xff, 0xd8, 0xff, 0xff, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x00, 0x20, 0x00, 0x40, 0x03},
+       true,
+       true},
+      {"JPEG: a frame 0 pixels high",
+       {0xff, 0xd8, 0xff, 0xc2, 0x00, 0x11, 0x08, 0x00, 0x00, 0x00, 0x40},
+       true,
+       false},
+      {"JPEG: garbage between markers", {0xff, 0xd8, 0x12, 0x34, 0xff, 0xc0}, false, false},
+      {"nothing", {}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int w = -1, h = -1;
+    EXPECT_EQ(ZarnAdImageCache::pictureSize(c.bytes, w, h), c.readable);
+    EXPECT_EQ(ZarnAdImageCache::withinLimits(c.bytes), c.within);
+  }
+}
+
 // --- readiness ---------------------------------------------------------------------------
 
 TEST_F(FeedTest, ReadinessLooksAtTheFirstAdOfANewOrder) {
