@@ -2,6 +2,7 @@
 
 #include "characters/Sheep.h"
 #include "core/AudioManager.h"
+#include "core/BootRoute.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
 #include "engine/base/Log.h"
@@ -37,6 +38,13 @@ const std::array<const char*, 4> InitLoading::LOAD_IMAGE = {
     "spsheets/main2",
     "spsheets/main3",
 };
+
+namespace {
+
+// Linked in with the boot loading scene: a cloud load restarts the game here.
+[[maybe_unused]] const bool bootRouteSet = (BootRoute::set([] { return InitLoading::scene(); }), true);
+
+}  // namespace
 
 engine::Scene* InitLoading::scene() {
   engine::Scene* scene = engine::Scene::create();

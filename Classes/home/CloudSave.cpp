@@ -1,10 +1,10 @@
 #include "home/CloudSave.h"
 
 #include "core/AudioManager.h"
+#include "core/BootRoute.h"
 #include "core/DataManager.h"
 #include "core/DeviceTimeChecker.h"
 #include "core/HomeRoute.h"
-#include "core/InitLoading.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
 #include "core/Utils.h"
@@ -376,6 +376,6 @@ void CloudSave::restartAfterLoad() {
   DataManager* fresh = DataManager::getInstance();
   fresh->setCloudSaveTime(cloudTime);
   fresh->zeroLife();
-  Director::getInstance()->replaceScene(InitLoading::scene());
+  BootRoute::go();
   if (NativeCodeLauncher::isPreparedInterstitial()) NativeCodeLauncher::showInterstitial([] {});
 }

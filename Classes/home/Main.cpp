@@ -28,8 +28,10 @@
 #include "home/AreaOpen.h"
 #include "home/Collection.h"
 #include "home/Iris.h"
+#include "home/LoginBonus.h"
 #include "home/MailBox.h"
 #include "home/Scenario.h"
+#include "home/Setting.h"
 #include "home/Shop.h"
 #include "home/StoryList.h"
 #include "play/Booster.h"
@@ -62,7 +64,7 @@ const char* const kNumberFont = "fonts/logotypejp_mp_b_1.1.ttf";
 const engine::Color3B kLight(255, 250, 240);
 const engine::Color3B kDark(94, 75, 63);
 
-// Windows closed by the back key, topmost first.
+// Windows the back key may close; the one drawn on top goes first.
 const char* const kBackKeyOrder[] = {"helpwindow", "Collection",  "helplist",   "scenario", "storylist",
                                      "max_life",   "modal_layer", "LoginBonus", "pig",      "item_shop"};
 
@@ -610,21 +612,11 @@ void Main::showHelpList() {
   help->showList();
 }
 
-Modal* Main::openPlaceholder(const std::string& window, int tag, const std::string& titleKey) {
-  engine::log("home: the %s window is not part of this build; a plain window stands in", window.c_str());
-  Modal* modal = Modal::create();
-  if (!modal) return nullptr;
-  addChild(modal, tag, tag);
-  modal->createWindow(engine::Size(550, 400), true);
-  modal->setTitle(TranslateManager::getInstance()->getString(titleKey));
-  return modal;
-}
-
 void Main::showMailBox() { MailBox::open(this); }
 
-void Main::loginBonus() { openPlaceholder("login bonus", kWindowTag, "login_bonus"); }
+void Main::loginBonus() { LoginBonus::open(this); }
 
-void Main::showSetting() { openPlaceholder("settings", kSettingWindowTag, "setting"); }
+void Main::showSetting() { Setting::open(this); }
 
 void Main::showCollection() { Collection::open(this, DataManager::getInstance()->getCurrentRabit()); }
 
@@ -638,21 +630,32 @@ void Main::tutorial() {}
 // --- back key -----------------------------------------------------------------------
 
 void Main::onBackKey() {
-  for (const char* name : kBackKeyOrder) {
-    for (engine::Node* child : getChildren()) {
-      // A window still closing runs its removal: passed over.
-      if (child->getName() != name || child->getNumberOfRunningActions() > 0) continue;
-      if (auto* story = dynamic_cast<Scenario*>(child)) {
-        if (story->isLeaving()) continue;
-        story->close(true);
-        return;
-      }
-      if (auto* window = dynamic_cast<Modal*>(child)) {
-        if (!window->getCloseOkFlg()) continue;
-        window->close(true);
-        return;
-      }
+  // Of the windows the list names, the one drawn on top closes first: the
+  // share window (8371) lies above the collection it was taken from (8370),
+  // a help page above the window that opened it. Among equal z-orders the
+  // later one lies on top.
+  engine::Node* top = nullptr;
+  for (engine::Node* child : getChildren()) {
+    bool named = false;
+    for (const char* name : kBackKeyOrder) named = named || child->getName() == name;
+    // A window still closing runs its removal: passed over.
+    if (!named || child->getNumberOfRunningActions() > 0) continue;
+    if (auto* story = dynamic_cast<Scenario*>(child)) {
+      if (story->isLeaving()) continue;
+    } else if (auto* window = dynamic_cast<Modal*>(child)) {
+      if (!window->getCloseOkFlg()) continue;
+    } else {
+      continue;
     }
+    if (!top || child->getLocalZOrder() >= top->getLocalZOrder()) top = child;
+  }
+  if (auto* story = dynamic_cast<Scenario*>(top)) {
+    story->close(true);
+    return;
+  }
+  if (auto* window = dynamic_cast<Modal*>(top)) {
+    window->close(true);
+    return;
   }
   if (DataManager::getInstance()->getTutorialEndFlg()) NativeCodeLauncher::applicationFinish();
 }

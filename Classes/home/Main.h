@@ -110,8 +110,9 @@ class Main : public engine::Scene, public HomeHost {
   // The review prompt; the caller has set the review flag.
   void showReview();
 
-  // The back key: closes the topmost window in the fixed order, or ends the
-  // app when none is open and the tutorial is finished.
+  // The back key: closes the topmost of the windows it knows by name (the
+  // one drawn on top), or ends the app when none is open and the tutorial
+  // is finished.
   void onBackKey();
 
   // Always (0, 0).
@@ -166,9 +167,6 @@ class Main : public engine::Scene, public HomeHost {
   // A button from a sheet frame whose touch-ended disables it for 1 s, then
   // runs `onTap`.
   engine::ui::Button* makeButton(const std::string& frame, std::function<void()> onTap);
-  // Stands in for a window this build does not have: a titled modal with a
-  // close button, logged.
-  Modal* openPlaceholder(const std::string& window, int tag, const std::string& titleKey);
   void openUnfinishedStageIris();
 
   bool lifeWindowFlg = false;

@@ -41,6 +41,16 @@ class FakeHome : public engine::Scene, public HomeHost {
   std::map<std::string, int> calls;
 };
 
+// Whether `sprite` shows the sheet frame `frame`.
+inline bool showsFrame(engine::Node* sprite, const std::string& frame) {
+  auto* s = dynamic_cast<engine::Sprite*>(sprite);
+  return s && s->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame));
+}
+// Whether the button shows its normal picture `frame`.
+inline bool buttonShowsFrame(engine::ui::Button* button, const std::string& frame) {
+  return button && showsFrame(button->getRendererNormal(), frame);
+}
+
 class MetaTest : public uitest::UiTest {
  protected:
   void SetUp() override {
@@ -85,10 +95,7 @@ class MetaTest : public uitest::UiTest {
     return dynamic_cast<T*>(driver_->findByName(name, root));
   }
 
-  static bool shows(engine::Node* sprite, const std::string& frame) {
-    auto* s = dynamic_cast<engine::Sprite*>(sprite);
-    return s && s->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame));
-  }
+  static bool shows(engine::Node* sprite, const std::string& frame) { return showsFrame(sprite, frame); }
   // The sprite children of `node` showing `frame`.
   static int spritesShowing(engine::Node* node, const std::string& frame) {
     int n = 0;
@@ -103,7 +110,7 @@ class MetaTest : public uitest::UiTest {
   }
   // Whether the button shows its normal picture `frame`.
   static bool buttonShows(engine::ui::Button* button, const std::string& frame) {
-    return button && shows(button->getRendererNormal(), frame);
+    return buttonShowsFrame(button, frame);
   }
 
   FakeHome* home_ = nullptr;
