@@ -27,6 +27,32 @@ float clockwiseAngle(const Vec2& m, const Vec2& p) {
   return a < 0 ? a + 2 * kPi : a;
 }
 
+// The part of a convex polygon inside r (Sutherland-Hodgman).
+std::vector<Vec2> clipToRect(std::vector<Vec2> poly, const Rect& r) {
+  auto clip = [&](auto inside, auto cross) {
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vec2& a = poly[i];
+      const Vec2& b = poly[(i + 1) % poly.size()];
+      if (inside(a)) out.push_back(a);
+      if (inside(a) != inside(b)) out.push_back(cross(a, b));
+    }
+    poly = std::move(out);
+  };
+  auto atX = [](float x) {
+    return [x](const Vec2& a, const Vec2& b) { return Vec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
+  };
+  auto atY = [](float y) {
+    return [y](const Vec2& a, const Vec2& b) { return Vec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
+  };
+  const float x0 = r.getMinX(), x1 = r.getMaxX(), y0 = r.getMinY(), y1 = r.getMaxY();
+  clip([&](const Vec2& p) { return p.x >= x0; }, atX(x0));
+  clip([&](const Vec2& p) { return p.x <= x1; }, atX(x1));
+  clip([&](const Vec2& p) { return p.y >= y0; }, atY(y0));
+  clip([&](const Vec2& p) { return p.y <= y1; }, atY(y1));
+  return poly;
+}
+
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
@@ -113,16 +139,43 @@ void ProgressTimer::rebuild() {
   quads_.clear();
   if (!sprite_ || percentage_ <= 0) return;
   // The sprite's own picture: its quad gives positions and texture corners.
+  // The unit square (y up) is the whole picture; a trimmed frame's quad
+  // covers only the part `kept` of it, and nothing outside that is drawn.
   const Quad& sq = sprite_->getQuad();
   float x0 = sq.bl.x, y0 = sq.bl.y, x1 = sq.tr.x, y1 = sq.tr.y;
-  // Map a point of the unit square (y up) onto the picture.
+  Rect kept(0, 0, 1, 1);
+  const Size& whole = sprite_->getContentSize();
+  const bool trimmed = !(sprite_->getTextureRect().size == whole) && x0 >= 0 && y0 >= 0 && x1 > x0 &&
+                       y1 > y0 && x1 <= whole.width && y1 <= whole.height;
+  if (trimmed) {
+    kept = Rect(x0 / whole.width, y0 / whole.height, (x1 - x0) / whole.width, (y1 - y0) / whole.height);
+    x0 = y0 = 0;
+    x1 = whole.width;
+    y1 = whole.height;
+  }
   auto vertex = [&](const Vec2& p) {
     QuadVertex v{};
     v.x = x0 + (x1 - x0) * p.x;
     v.y = y0 + (y1 - y0) * p.y;
-    v.u = sq.bl.u + (sq.br.u - sq.bl.u) * p.x;
-    v.v = sq.bl.v + (sq.tl.v - sq.bl.v) * p.y;
+    float s = trimmed ? (p.x - kept.getMinX()) / kept.size.width : p.x;
+    float t = trimmed ? (p.y - kept.getMinY()) / kept.size.height : p.y;
+    v.u = sq.bl.u + (sq.br.u - sq.bl.u) * s;
+    v.v = sq.bl.v + (sq.tl.v - sq.bl.v) * t;
     return v;
+  };
+  // A triangle of the sweep, cut to the kept part, as a fan of quads whose
+  // last two corners are equal.
+  auto addTriangle = [&](const Vec2& a, const Vec2& b, const Vec2& c) {
+    std::vector<Vec2> poly{a, b, c};
+    if (trimmed) poly = clipToRect(poly, kept);
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+      Quad q;
+      q.tl = vertex(poly[0]);
+      q.bl = vertex(poly[i]);
+      q.tr = vertex(poly[i + 1]);
+      q.br = q.tr;
+      quads_.push_back(q);
+    }
   };
   float alpha = percentage_ / 100.0f;
 
@@ -159,6 +212,11 @@ void ProgressTimer::rebuild() {
         lo.y = l;
       }
     }
+    if (trimmed) {
+      lo = Vec2(std::max(lo.x, kept.getMinX()), std::max(lo.y, kept.getMinY()));
+      hi = Vec2(std::min(hi.x, kept.getMaxX()), std::min(hi.y, kept.getMaxY()));
+      if (hi.x <= lo.x || hi.y <= lo.y) return;
+    }
     Quad q;
     q.tl = vertex({lo.x, hi.y});
     q.bl = vertex({lo.x, lo.y});
@@ -184,15 +242,7 @@ void ProgressTimer::rebuild() {
     if (reverse_) {
       for (Vec2& p : rim) p.x = 1 - p.x;
     }
-    QuadVertex centre = vertex(midpoint_);
-    for (size_t i = 0; i + 1 < rim.size(); ++i) {
-      Quad q;
-      q.tl = centre;
-      q.bl = vertex(rim[i]);
-      q.tr = vertex(rim[i + 1]);
-      q.br = q.tr;  // second triangle collapses
-      quads_.push_back(q);
-    }
+    for (size_t i = 0; i + 1 < rim.size(); ++i) addTriangle(midpoint_, rim[i], rim[i + 1]);
   }
   updateColor();
 }

@@ -40,7 +40,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
   if (!frame) return false;
   frame_ = frame;
   capInsets_ = capInsets;
-  Node::setContentSize(frame->getRect().size);
+  Node::setContentSize(frame->getOriginalSize());
   rebuild();
   return true;
 }
@@ -90,7 +90,12 @@ void Scale9Sprite::rebuild() {
   const Rect& r = frame_->getRect();
   Texture2D* t = frame_->getTexture();
   float tw = static_cast<float>(t->getPixelsWide()), th = static_cast<float>(t->getPixelsHigh());
-  float fw = r.size.width, fh = r.size.height;
+  // Insets count in the whole picture; a trimmed frame keeps only the part
+  // at (keptX, keptY) of it, top-left origin, and only that part is drawn.
+  const Size& whole = frame_->getOriginalSize();
+  float fw = whole.width, fh = whole.height;
+  float keptX = (fw - r.size.width) / 2 + frame_->getOffset().x;
+  float keptY = (fh - r.size.height) / 2 - frame_->getOffset().y;
 
   Rect insets = capInsets_;
   if (insets.size.width <= 0 || insets.size.height <= 0) insets = Rect(fw / 3, fh / 3, fw / 3, fh / 3);
@@ -106,18 +111,34 @@ void Scale9Sprite::rebuild() {
   float sy = (top + bottom) > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1.0f;
   float xs[4] = {0, left * sx, size.width - right * sx, size.width};
   float ys[4] = {size.height, size.height - top * sy, bottom * sy, 0};  // top to bottom
-  float us[4] = {r.getMinX(), r.getMinX() + left, r.getMaxX() - right, r.getMaxX()};
-  float vs[4] = {r.getMinY(), r.getMinY() + top, r.getMaxY() - bottom, r.getMaxY()};
+  float px[4] = {0, left, fw - right, fw};                              // the same lines in the picture
+  float py[4] = {0, top, fh - bottom, fh};
+  // The kept part of one piece [p0, p1) of the picture and where it lands in [d0, d1).
+  auto cut = [](float p0, float p1, float k0, float k1, float d0, float d1, float& a, float& b, float& e0,
+                float& e1) {
+    a = std::max(p0, k0);
+    b = std::min(p1, k1);
+    if (b <= a) return false;
+    float scale = (d1 - d0) / (p1 - p0);
+    e0 = a == p0 ? d0 : d0 + (a - p0) * scale;
+    e1 = b == p1 ? d1 : d0 + (b - p0) * scale;
+    return true;
+  };
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0) continue;
-      if (us[col + 1] - us[col] <= 0 || vs[row + 1] - vs[row] <= 0) continue;
+      float a0, a1, x0, x1, b0, b1, y0, y1;
+      if (!cut(px[col], px[col + 1], keptX, keptX + r.size.width, xs[col], xs[col + 1], a0, a1, x0, x1))
+        continue;
+      if (!cut(py[row], py[row + 1], keptY, keptY + r.size.height, ys[row], ys[row + 1], b0, b1, y0, y1))
+        continue;
       Quad& q = quads_[quadCount_++];
-      float u0 = us[col] / tw, u1 = us[col + 1] / tw, v0 = vs[row] / th, v1 = vs[row + 1] / th;
-      q.tl = {xs[col], ys[row], 0, 0, 0, 0, 0, u0, v0};
-      q.bl = {xs[col], ys[row + 1], 0, 0, 0, 0, 0, u0, v1};
-      q.tr = {xs[col + 1], ys[row], 0, 0, 0, 0, 0, u1, v0};
-      q.br = {xs[col + 1], ys[row + 1], 0, 0, 0, 0, 0, u1, v1};
+      float u0 = (r.getMinX() + a0 - keptX) / tw, u1 = (r.getMinX() + a1 - keptX) / tw;
+      float v0 = (r.getMinY() + b0 - keptY) / th, v1 = (r.getMinY() + b1 - keptY) / th;
+      q.tl = {x0, y0, 0, 0, 0, 0, 0, u0, v0};
+      q.bl = {x0, y1, 0, 0, 0, 0, 0, u0, v1};
+      q.tr = {x1, y0, 0, 0, 0, 0, 0, u1, v0};
+      q.br = {x1, y1, 0, 0, 0, 0, 0, u1, v1};
     }
   }
   updateColor();

@@ -6,7 +6,8 @@
 // The cap insets rectangle is the stretchable centre, in the frame's own
 // pixels with a top-left origin: (90, 90, 90, 90) on a 270 x 270 frame leaves
 // 90-pixel corners. A content size smaller than the two caps of an axis
-// shrinks those caps in proportion.
+// shrinks those caps in proportion. A trimmed frame stretches as its whole
+// picture would; its transparent border is simply not drawn.
 
 #include <string>
 
@@ -37,7 +38,8 @@ class Scale9Sprite : public Node {
   const Rect& getCapInsets() const { return capInsets_; }
   void setContentSize(const Size& size) override;
   void setPreferredSize(const Size& size) { setContentSize(size); }
-  Size getOriginalSize() const { return frame_ ? frame_->getRect().size : Size::ZERO; }
+  // The frame's whole (untrimmed) size.
+  Size getOriginalSize() const { return frame_ ? frame_->getOriginalSize() : Size::ZERO; }
 
   void setOpacity(uint8_t opacity) override;
   void setColor(const Color3B& color) override;

@@ -61,6 +61,7 @@ bool pngSize(const fs::path& p, int& w, int& h) {
 struct SheetFrame {
   std::string sheet;
   int x, y, w, h;
+  int sourceW, sourceH;  // the picture's size before trimming
 };
 
 // Every frame of the four sheets, by name.
@@ -74,7 +75,12 @@ const std::map<std::string, SheetFrame>& sheetFrames() {
       if (!list) continue;
       for (const auto& [name, f] : list->dict) {
         auto num = [&](const char* k) { return f.get(k) ? int(f.get(k)->integer) : -1; };
-        out.emplace(name, SheetFrame{sheet, num("x"), num("y"), num("w"), num("h")});
+        int w = num("w"), h = num("h");
+        auto source = [&](const char* k, int fallback) {
+          return f.get(k) ? int(f.get(k)->integer) : fallback;
+        };
+        out.emplace(name,
+                    SheetFrame{sheet, num("x"), num("y"), w, h, source("sourceW", w), source("sourceH", h)});
       }
     }
     return out;
@@ -242,13 +248,21 @@ TEST(AssetSet, SheetFramesLieInsideTheirTexturesWithoutOverlap) {
       EXPECT_TRUE(v[0] >= 0 && v[1] >= 0 && v[2] > 0 && v[3] > 0 && v[0] + v[2] <= tw && v[1] + v[3] <= th)
           << sheet << ": " << name << " (" << v[0] << "," << v[1] << " " << v[2] << "x" << v[3]
           << ") outside " << tw << "x" << th;
+      // A trimmed frame's rectangle is a whole-pixel part of its picture.
+      auto value = [&](const char* k, long long fallback) { return f.get(k) ? f.get(k)->integer : fallback; };
+      long long sw = value("sourceW", v[2]), sh = value("sourceH", v[3]);
+      long long left2 = sw - v[2] + 2 * value("offsetX", 0), top2 = sh - v[3] - 2 * value("offsetY", 0);
+      EXPECT_TRUE(left2 >= 0 && left2 % 2 == 0 && left2 <= 2 * (sw - v[2]) && top2 >= 0 && top2 % 2 == 0 &&
+                  top2 <= 2 * (sh - v[3]))
+          << sheet << ": " << name << " lies outside its " << sw << "x" << sh << " picture";
       rects.push_back({name, v[0], v[1], v[2], v[3]});
     }
     for (size_t i = 0; i < rects.size(); ++i)
       for (size_t j = i + 1; j < rects.size(); ++j) {
         const R &a = rects[i], &b = rects[j];
-        bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-        EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        // A transparent pixel between frames keeps smooth sampling from bleeding.
+        bool apart = a.x + a.w < b.x || b.x + b.w < a.x || a.y + a.h < b.y || b.y + b.h < a.y;
+        EXPECT_TRUE(apart) << a.name << " touches " << b.name;
       }
   }
 }
@@ -263,8 +277,8 @@ TEST(AssetSet, EveryManifestAssetIsGeneratedAtItsSize) {
         continue;
       }
       EXPECT_EQ(it->second.sheet, a.where) << a.name;
-      EXPECT_EQ(it->second.w, a.width) << a.name;
-      EXPECT_EQ(it->second.h, a.height) << a.name;
+      EXPECT_EQ(it->second.sourceW, a.width) << a.name;
+      EXPECT_EQ(it->second.sourceH, a.height) << a.name;
       continue;
     }
     fs::path p = resourcesDir() / a.name;

@@ -509,7 +509,7 @@ bool writeSkeleton(const Asset& asset, const std::string& outDir, std::string* e
   std::string dir = base.substr(0, base.rfind('/'));
   std::string stem = base.substr(base.rfind('/') + 1);
   std::vector<PackedFrame> frames;
-  for (const auto& p : rig.parts) frames.push_back(PackedFrame{p.region, p.image, 0, 0, p.w, p.h});
+  for (const auto& p : rig.parts) frames.emplace_back(p.region, p.image, p.w, p.h);
   int width = 512;
   int height = packFrames(frames, width, 2);
   while ((height < 0 || height > width) && width < 2048) height = packFrames(frames, width *= 2, 2);

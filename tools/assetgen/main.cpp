@@ -90,14 +90,14 @@ int makePictures(const Manifest& m, const fs::path& out, const fs::path& contact
   std::map<std::string, std::vector<PackedFrame>> sheets;
   for (size_t i = 0; i < work.size(); ++i)
     if (work[i]->kind == "frame" && images[i])
-      sheets[work[i]->where].push_back(
-          PackedFrame{work[i]->name, images[i], 0, 0, work[i]->width, work[i]->height});
+      sheets[work[i]->where].emplace_back(work[i]->name, images[i], work[i]->width, work[i]->height);
   fs::create_directories(out / "spsheets");
   if (!contact.empty()) fs::create_directories(contact);
   std::vector<std::string> names;
   for (auto& [sheet, frames] : sheets) names.push_back(sheet);
   parallelFor(names.size(), [&](size_t i) {
     auto& frames = sheets[names[i]];
+    for (auto& f : frames) trimFrame(f);
     const int width = 2048;
     int height = packFrames(frames, width, 2);
     std::string err;
