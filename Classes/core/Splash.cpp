@@ -2,6 +2,7 @@
 
 #include "core/InitLoading.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -18,7 +19,7 @@ bool Splash::init() {
   const engine::Vec2 origin = director->getVisibleOrigin();
   const engine::Size visible = director->getVisibleSize();
 
-  if (auto* image = engine::Sprite::create("images/LaunchScreenBackground.png")) {
+  if (auto* image = engine::Sprite::create(kImage)) {
     image->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     addChild(image, 0);
   }
@@ -26,4 +27,9 @@ bool Splash::init() {
   return true;
 }
 
-void Splash::gameStart(float) { engine::Director::getInstance()->replaceScene(InitLoading::scene()); }
+void Splash::gameStart(float) {
+  engine::Director::getInstance()->replaceScene(InitLoading::scene());
+  // The launch picture is never shown again: it goes with this scene instead
+  // of staying cached beside the sheets.
+  engine::TextureCache::getInstance().removeTextureForKey(kImage);
+}

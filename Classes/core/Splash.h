@@ -18,4 +18,5 @@ class Splash : public engine::Layer {
   void gameStart(float dt);
 
   static constexpr float kShowSeconds = 1.5f;
+  static constexpr const char* kImage = "images/LaunchScreenBackground.png";
 };

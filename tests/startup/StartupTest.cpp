@@ -10,6 +10,7 @@
 #include "core/InitLoading.h"
 #include "engine/base/LogCapture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Transition.h"
@@ -130,6 +131,15 @@ TEST_F(StartupTest, TheBootLayerLoadsTheFourSpriteSheets) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getColor(), engine::Color3B(0, 0, 0));
   EXPECT_EQ(layer->getOpacity(), 255);
+}
+
+TEST_F(StartupTest, TheLaunchPictureLeavesTheCacheWithTheSplash) {
+  ASSERT_TRUE(launch());
+  engine::TextureCache& cache = engine::TextureCache::getInstance();
+  EXPECT_NE(cache.getTextureForKey(Splash::kImage), nullptr);
+  driver_->advance(Splash::kShowSeconds);
+  EXPECT_EQ(splashIn(scene()), nullptr) << driver_->dumpTree();
+  EXPECT_EQ(cache.getTextureForKey(Splash::kImage), nullptr);
 }
 
 TEST_F(StartupTest, TheBootLayerParksASheepOffScreen) {
