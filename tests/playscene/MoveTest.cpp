@@ -433,6 +433,26 @@ TEST_F(MoveTest, AGoalThatRequiresNothingFillsTheGaugesInsteadOfDividingByZero) 
   EXPECT_FALSE(std::isnan(rivalBar->getPercentage()));
 }
 
+// The rival meets the goal first, but the player's move then meets it too
+// before the board settles: the stage is won, not lost.
+TEST_F(MoveTest, APlayersMoveThatMeetsTheGoalAfterTheRivalDidStillWins) {
+  enter();
+  setBoard(boardWith(kRun), {5, 3}, {}, 12);
+  puzzle_->setGoalCount(0, true, 3);
+  puzzle_->showConditionNumsE();
+  BlocksManager* model = BlocksManager::getInstance();
+  ASSERT_EQ(model->getLoseState(), 1);
+  ASSERT_NE(puzzle_->getChildByTag(Puzzle::kTagTimeUp), nullptr);
+  engine::Random::seed(5);
+  swap(74, 75, false);
+  ASSERT_TRUE(driver_->runUntil([&] { return playerDone(); }, 30.0));
+  EXPECT_EQ(model->getClearState(), 1);
+  EXPECT_EQ(model->getLoseState(), 0);
+  EXPECT_EQ(puzzle_->clearWindows, 1);
+  EXPECT_EQ(puzzle_->continueWindows, 0);
+  EXPECT_EQ(puzzle_->getChildByTag(Puzzle::kTagTimeUp), nullptr) << "the defeat display went";
+}
+
 TEST_F(MoveTest, AnEndReportedForAnIdleCellSchedulesNothing) {
   enter();
   setBoard(boardWith({}), {5, 10}, {}, 12);
