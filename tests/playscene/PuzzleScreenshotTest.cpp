@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "LevelSource.h"
 #include "SaveStoreFixture.h"
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
@@ -26,6 +28,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Renderer.h"
 #include "engine/ui/MenuItem.h"
 #include "play/BlockBase.h"
@@ -275,6 +278,71 @@ TEST_F(PuzzleScreenshotTest, ItemsArmedAndAtWork) {
   run(0.25);
   shoot("item_hammer");
   EXPECT_EQ(BlocksManager::getInstance()->getUseItem(), -1);
+}
+
+// The hint of a board at rest, and both shuffle banners over boards that
+// have no move.
+TEST_F(PuzzleScreenshotTest, HintAndShuffleBanners) {
+  Puzzle* puzzle = Puzzle::create(2, false);
+  ASSERT_NE(puzzle, nullptr);
+  Director::getInstance()->runWithScene(puzzle);
+  run(6.3);
+  BlocksManager* model = BlocksManager::getInstance();
+  std::vector<int> hinted;
+  for (int g = 0; g < 81; ++g)
+    if (puzzle->getChildByTag(Puzzle::kTagHint + g)) hinted.push_back(g);
+  ASSERT_FALSE(hinted.empty()) << "the stage opens with a move to show";
+  engine::Bitmap hint = shoot("hint");
+
+  // Without the hint the same cells look different.
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("removeHint");
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("cardUnBlink");
+  engine::Bitmap plain = shoot("hint_gone");
+  int changed = 0;
+  for (int g : hinted) {
+    const BoardPoint p = model->getPosition(g, false);
+    for (int dx = -30; dx <= 30; dx += 6)
+      for (int dy = -30; dy <= 30; dy += 6) {
+        const auto a = px(hint, p.x + dx, p.y + dy);
+        const auto b = px(plain, p.x + dx, p.y + dy);
+        changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+      }
+  }
+  EXPECT_GT(changed, 10) << "the hint shows on its cells";
+
+  // Neither board has a move: both are reshuffled behind their banners.
+  const char* dead =
+      "0 1 3 4 0 1 3 4 0\n3 4 0 1 3 4 0 1 3\n0 1 3 4 0 1 3 4 0\n"
+      "3 4 0 1 3 4 0 1 3\n0 1 3 4 0 1 3 4 0\n3 4 0 1 3 4 0 1 3\n"
+      "0 1 3 4 0 1 3 4 0\n3 4 0 1 3 4 0 1 3\n0 1 3 4 0 1 3 4 0\n";
+  std::vector<BlockStruct> cells = *levelc::parseBoard(dead);
+  // Holes stay holes.
+  for (BlockStruct& c : cells)
+    if (!model->isEnableGrid(c.grid)) c = {c.grid, -1, -1, 0};
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("forceRemove");
+  for (int g = 0; g < 81; ++g) puzzle->removeChildByTag(kTagEBlock + g);
+  model->setBlocks(cells);
+  model->cpBlockToEblock();
+  puzzle->deployBlocks();
+  puzzle->deployEBlocks();
+  puzzle->hint();
+  puzzle->setRivalWaitTime(0);
+  run(0.3);
+  int banners = 0;
+  for (engine::Node* child : puzzle->getChildren()) banners += child->getTag() == Puzzle::kTagShuffleBanner;
+  EXPECT_EQ(banners, 2);
+  engine::Bitmap shuffle = shoot("shuffle");
+  const engine::Vec2 c = Director::getInstance()->getVisibleOrigin() +
+                         engine::Vec2(Director::getInstance()->getVisibleSize().width / 2,
+                                      Director::getInstance()->getVisibleSize().height / 2);
+  int differs = 0;
+  for (const engine::Vec2& at : {engine::Vec2(c.x, c.y - 120), engine::Vec2(c.x - 220, c.y + 350)})
+    for (int dx = -60; dx <= 60; dx += 10) {
+      const auto a = px(shuffle, at.x + dx, at.y);
+      const auto b = px(plain, at.x + dx, at.y);
+      differs += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+    }
+  EXPECT_GT(differs, 8) << "the banners cover both boards' centres";
 }
 
 }  // namespace
