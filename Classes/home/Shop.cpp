@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/DataManager.h"
-#include "core/DeviceTimeChecker.h"
 #include "core/TranslateManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
@@ -11,10 +10,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "home/HomeHost.h"
-#include "ui/Error.h"
 #include "ui/Header.h"
 
 using namespace engine;
@@ -51,28 +48,6 @@ Shop* Shop::open(Node* home) {
   home->addChild(shop, kTag, kTag);
   shop->showPig();
   return shop;
-}
-
-void Shop::openChecked(Node* home) {
-  if (!home) return;
-  WeakRef<Node> weakHome(home);
-  DeviceTimeChecker::getInstance()->check([weakHome](DeviceTimeCheckerResult result) {
-    Node* target = weakHome.get();
-    if (!target || target != Director::getInstance()->getRunningScene()) {
-      log("piggy bank: the clock check answered after the home scene was left");
-      return;
-    }
-    if (result == DeviceTimeCheckerResult::OK) {
-      if (!target->getChildByTag(kTag)) open(target);
-      return;
-    }
-    target->removeChildByTag(Error::kTag);
-    Error* warning = Error::create();
-    if (!warning) return;
-    target->addChild(warning, Error::kTag, Error::kTag);
-    warning->showWindow(result == DeviceTimeCheckerResult::NG ? Error::DeviceTimeWarning
-                                                              : Error::NetworkWarning);
-  });
 }
 
 void Shop::showPig() {

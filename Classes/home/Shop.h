@@ -4,14 +4,14 @@
 // coin moves into the balance, the piggy bank starts again from 0 and the
 // whole player state is written to the save file at once.
 //
-//   Shop::openChecked(home);  // the home scene's piggy-bank button
-//   Shop::open(home);         // create, add at z and tag 8358, showPig
+//   Shop::open(home);   // create, add at z and tag 8358, showPig
+//
+// The home scene opens it only once the device clock was confirmed.
 //
 // The payout goes through the home scene's status header (tag 8359) so that
 // the coin counter counts up; without a header the coins go straight into
 // the save store, never lost. Engine thread only.
 
-#include "core/DeviceTimeCheckerResult.h"
 #include "ui/Modal.h"
 
 namespace engine {
@@ -31,11 +31,6 @@ class Shop : public Modal {
   static Shop* create();
   // A new piggy-bank window on `home` at z and tag 8358, built.
   static Shop* open(engine::Node* home);
-  // The device clock is checked first: the window opens on OK, the warning
-  // window (tag 8375) on anything else; an answer that comes when `home` is
-  // no longer the running scene, or finds a piggy-bank window already open,
-  // does nothing.
-  static void openChecked(engine::Node* home);
 
   // Builds the window; the caller has added it first.
   void showPig();

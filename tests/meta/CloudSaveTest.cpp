@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "MetaFixture.h"
@@ -190,6 +191,25 @@ TEST_F(CloudSaveTest, AfterACloudLoadTheStoreIsRebuiltLivesEmptiedAndTheGameRest
     store_ = fresh;
     driver_->tick(3);
   }
+}
+
+TEST_F(CloudSaveTest, AStateTheStoreCannotWriteIsNotSent) {
+  startWith({{"_coin", "12"}});
+  CloudSave* scene = enter();
+  driver_->advance(10.5);
+  // The file is damaged behind the store's back: no save can reach it.
+  std::ofstream(dbPath(), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_FALSE(store_->save({}));
+  scene->showSaveConfirmWindow();
+  settle();
+  Modal* confirm = window(scene);
+  ASSERT_NE(confirm, nullptr);
+  driver_->tap(confirm->getChildLayer()->getChildByName("rbutton"));
+  settle();
+  Modal* notice = window(scene);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getName(), "notice") << "no progress window: nothing went up";
+  EXPECT_EQ(uitest::labelTexts(notice->getChildLayer()), std::vector<std::string>{tr("cloud_save_failed")});
 }
 
 }  // namespace

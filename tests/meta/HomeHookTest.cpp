@@ -115,4 +115,27 @@ TEST_F(HomeHookTest, WearingACostumeRedressesTheWalkingRabbit) {
   EXPECT_EQ(home->getChildByName(Collection::kName), nullptr);
 }
 
+TEST_F(HomeHookTest, ThePiggyBankSwitchTakesTheHomesPiggyBankButtonAwayAndBack) {
+  playing({{"_clearLevel", "40"}, {"_reviewFlg", "1"}, {"_startPigFlg", "1"}});
+  engine::RefPtr<Main> home(enterHome());
+  driver_->advance(1.5);
+  ASSERT_NE(home->getChildByTag(Main::kPigTag), nullptr);
+  home->showSetting();
+  driver_->advance(0.5);
+  auto* settings = home->getChildByTag<Setting*>(Setting::kTag);
+  ASSERT_NE(settings, nullptr);
+  Node* pig = settings->getChildLayer()->getChildByTag(Setting::kButtonTag + Setting::PiggyBank);
+  ASSERT_NE(pig, nullptr);
+  driver_->tap(pig);
+  driver_->advance(0.5);
+  auto* confirm = settings->getChildByTag<Modal*>(Setting::kWindowTag);
+  ASSERT_NE(confirm, nullptr);
+  driver_->tap(confirm->getChildLayer()->getChildByName("rbutton"));
+  driver_->advance(0.5);
+  EXPECT_EQ(home->getChildByTag(Main::kPigTag), nullptr) << "switched off: the button goes";
+  driver_->tap(settings->getChildLayer()->getChildByTag(Setting::kButtonTag + Setting::PiggyBank));
+  driver_->advance(0.5);
+  EXPECT_NE(home->getChildByTag(Main::kPigTag), nullptr) << "switched on: it is back";
+}
+
 }  // namespace

@@ -136,5 +136,22 @@ TEST_F(LoginBonusJvmTest, AnAnswerForAWindowClosedMeanwhileGrantsNothing) {
   }
 }
 
+TEST_F(LoginBonusJvmTest, ABonusTakenWhileTheCheckRanIsNotGrantedTwice) {
+  DataManager* store = startWith({});
+  kambri::ScriptedReply slow;
+  slow.delayMs = 400;
+  server_->script("/ntpjson/", slow);
+  LoginBonus* window = openBonus();
+  driver_->tap(receive(window));
+  store->receiveLoginBonus();
+  ASSERT_EQ(store->getMailNum(), 3);
+  seen_.clear();
+  ASSERT_TRUE(tickUntil([&] { return asked("dismissProgress"); }));
+  tickFor(0.3);
+  EXPECT_EQ(store->getMailNum(), 3) << "three mails, not six";
+  EXPECT_EQ(store->getLoginBonusDay(), 1);
+  EXPECT_TRUE(stamps(window).empty());
+}
+
 }  // namespace
 }  // namespace metatest

@@ -142,5 +142,16 @@ TEST_F(MailBoxTest, ReceivingChangesTheStoreInMemoryOnly) {
   EXPECT_EQ(fileMap(), before);
 }
 
+TEST_F(MailBoxTest, ARowLeftFromACountEmptiedMeanwhileGivesNothing) {
+  startWith(1, 2);
+  MailBox* box = openBox();
+  ASSERT_EQ(rows(box).size(), 1u);
+  store_->setMailNum(0);
+  driver_->tap(rows(box).front());
+  EXPECT_EQ(store_->getLifeNum(), 2);
+  EXPECT_EQ(store_->getMailNum(), 0);
+  EXPECT_EQ(texts(box), std::vector<std::string>{tr("mail_not_found")}) << "the list follows the count";
+}
+
 }  // namespace
 }  // namespace metatest

@@ -9,7 +9,6 @@
 #include "core/DataManager.h"
 #include "engine/render/ProgressTimer.h"
 #include "home/Shop.h"
-#include "ui/Error.h"
 #include "ui/Header.h"
 
 namespace metatest {
@@ -117,18 +116,6 @@ TEST_F(ShopTest, BelowSevenThousandNothingIsPaid) {
   EXPECT_EQ(store_->getPigCoin(), 6999);
   EXPECT_TRUE(shop->getCloseOkFlg());
   EXPECT_EQ(fileMap(), before);
-}
-
-TEST_F(ShopTest, TheCheckedOpeningWarnsWithoutANetwork) {
-  // No Java activity here: the clock check answers Unknown at once.
-  startWith({{"_pigCoin", "8000"}});
-  Shop::openChecked(home_);
-  driver_->tick();
-  EXPECT_EQ(home_->getChildByTag(Shop::kTag), nullptr);
-  auto* warning = home_->getChildByTag<Error*>(Error::kTag);
-  ASSERT_NE(warning, nullptr);
-  EXPECT_EQ(uitest::labelTexts(warning->getChildLayer()),
-            (std::vector<std::string>{"ERROR", tr("network_warning")}));
 }
 
 }  // namespace
