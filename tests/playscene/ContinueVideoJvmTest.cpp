@@ -4,7 +4,9 @@
 // arriving after the offer or the whole play scene has gone it changes
 // nothing and reaches no destroyed node.
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "JvmFixture.h"
 #include "PlaySceneFixture.h"
@@ -127,6 +129,23 @@ TEST_F(ContinueVideoTest, AVideoEndingAfterTheSceneWasLeftChangesNothing) {
   EXPECT_EQ(store_->getLifeNum(), 5);
   EXPECT_EQ(store_->getGameEndTime(), stamp);
   EXPECT_EQ(BlocksManager::getInstance()->getLoseState(), 2) << "nothing continued the lost stage";
+}
+
+TEST_F(ContinueVideoTest, AnAbandonedVideoLeavesTheOfferUpOnceTheShortLockGoes) {
+  lose();
+  jvmtest::standInSet("movie", "abandoned");
+  watch("5");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the activity gives up on it
+  driver_->advance(1.1);
+  EXPECT_EQ(puzzle_->getChildByTag(Puzzle::kTagLock), nullptr);
+  EXPECT_NE(offer(), nullptr);
+  EXPECT_TRUE(offer()->getCloseOkFlg());
+  EXPECT_EQ(puzzle_->getContinueCount(), 0);
+  EXPECT_EQ(BlocksManager::getInstance()->getLoseState(), 2);
+  EXPECT_EQ(store_->getCoin(), 5000);
+  driver_->tap(inOffer("coin_btn"));
+  EXPECT_EQ(store_->getCoin(), 4000) << "the coins still buy the continue";
+  EXPECT_EQ(puzzle_->getContinueCount(), 1);
 }
 
 }  // namespace
