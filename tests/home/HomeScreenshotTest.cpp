@@ -138,6 +138,16 @@ TEST_F(HomeScreenshotTest, TheHomeSceneAtSeveralClearLevels) {
   }
 }
 
+// A stage left unfinished: the scene opens from the centre outwards.
+TEST_F(HomeScreenshotTest, TheIrisHalfOpen) {
+  shootHome(8, 1.0, {{"_gameEndTime", std::to_string(now_ - 60)}});
+  engine::Bitmap shot = capture("home_iris");
+  ASSERT_EQ(shot.width, 709);
+  EXPECT_EQ(brightness(px(shot, 5, 5)), 0) << "the corners still black";
+  EXPECT_EQ(brightness(px(shot, 704, 1530)), 0);
+  EXPECT_GT(brightness(px(shot, 354, 768)), 100) << "the middle open";
+}
+
 TEST_F(HomeScreenshotTest, TheTentWindow) {
   Main* home = shootHome(12, 1.0, {{"_star", "5"}});
   DataManager::getInstance()->setHelpFlg(7, true);
