@@ -34,8 +34,6 @@ class Button;
 }
 }  // namespace engine
 
-class Modal;
-
 class Main : public engine::Scene, public HomeHost {
  public:
   // A new home scene named "Main"; nullptr when its set-up fails.
