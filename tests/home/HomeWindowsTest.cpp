@@ -4,9 +4,13 @@
 // the header and footer windows, and a walk from home into a stage and back.
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "HomeFixture.h"
+#include "board/BlocksManager.h"
+#include "board/HintStruct.h"
 #include "core/DeviceTimeChecker.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
@@ -277,6 +281,71 @@ TEST_F(HomeWindowsTest, AWalkFromHomeIntoStageTwoAndBack) {
       back->getChildByTag(Main::kPlayButtonTag)->getChildByTag(Main::kStageLabelTag));
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->getString(), "2") << "the same stage is offered again";
+}
+
+// Home, the play button, the pre-stage window, the loading scene, stage 2
+// played by its best moves through touches to a clear, and home again: the
+// save file holds the clear, the star and no stamp; no life was charged.
+TEST_F(HomeWindowsTest, AWalkFromHomeThroughAWonStageTwoAndBack) {
+  engine::Random::seed(5);
+  playing({{"_clearLevel", "1"}, {"_lifeNum", "5"}, {"_coin", "100"}, {"_star", "0"}, {"_helpFlg_8", "1"}});
+  engine::RefPtr<Main> home(enterHome());
+  driver_->advance(0.5);
+  driver_->tap(home->getChildByTag(Main::kPlayButtonTag));
+  driver_->tick(2);
+  auto* booster = dynamic_cast<Booster*>(home->getChildByTag(Booster::kHomeTag));
+  ASSERT_NE(booster, nullptr);
+  driver_->advance(0.5);
+  driver_->tap(driver_->findByName("start", booster));
+  ASSERT_TRUE(driver_->runUntil([&] { return dynamic_cast<Puzzle*>(driver_->runningScene()); }, 5.0));
+  engine::RefPtr<Puzzle> puzzle(dynamic_cast<Puzzle*>(driver_->runningScene()));
+  ASSERT_EQ(puzzle->getStageNumber(), 2);
+  // The start sequence hands the board over after about 5 s.
+  driver_->advance(5.5);
+
+  BlocksManager* model = BlocksManager::getInstance();
+  auto at = [model](int grid) {
+    const BoardPoint p = model->getPosition(grid, false);
+    return engine::Vec2(p.x, p.y);
+  };
+  int moves = 0;
+  while (model->getClearState() == 0) {
+    ASSERT_TRUE(driver_->runUntil(
+        [&] { return model->getClearState() != 0 || puzzle->getChildByTag(Puzzle::kTagLock) == nullptr; },
+        30.0));
+    if (model->getClearState() != 0) break;
+    ASSERT_LT(moves, 40) << "the stage is won within its moves";
+    const HintStruct best = model->getHints(model->getBlocks(false), false);
+    ASSERT_GE(best.grid, 0) << "a move is left";
+    if (best.direction == 5) {
+      driver_->tap(at(best.grid));
+    } else {
+      const int to = best.grid + (best.direction == 1   ? -9
+                                  : best.direction == 2 ? 9
+                                  : best.direction == 3 ? -1
+                                                        : 1);
+      driver_->drag(at(best.grid), at(to), 6);
+    }
+    ++moves;
+    driver_->tick();
+  }
+  ASSERT_EQ(model->getClearState(), 1) << "won, not lost";
+  ASSERT_TRUE(driver_->runUntil([&] { return runningHome() != nullptr; }, 120.0));
+  driver_->tick(2);
+  Main* back = runningHome();
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back, home.get());
+
+  std::map<std::string, std::string> file = fileMap();
+  EXPECT_EQ(file["_clearLevel"], "2");
+  EXPECT_EQ(file["_star"], "1") << "the first clear's star";
+  EXPECT_EQ(file["_gameEndTime"], "0");
+  EXPECT_GT(std::stoi(file["_coin"]), 100) << "the clear paid coins";
+  EXPECT_EQ(store_->getLifeNum(), 5) << "a won stage costs no life";
+  auto* number = dynamic_cast<engine::Label*>(
+      back->getChildByTag(Main::kPlayButtonTag)->getChildByTag(Main::kStageLabelTag));
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->getString(), "3") << "the next stage is offered";
 }
 
 }  // namespace
