@@ -625,8 +625,6 @@ void Main::showPigWindow() {
   if (!getChildByTag(Shop::kTag)) Shop::open(this);
 }
 
-void Main::tutorial() {}
-
 // --- back key -----------------------------------------------------------------------
 
 void Main::onBackKey() {

@@ -55,8 +55,17 @@ class Main : public engine::Scene, public HomeHost {
   // Removes the status header and the camera, settings, help, mailbox, tent
   // and login-bonus buttons that are present, by tag.
   void removeAllBtn();
-  // The tutorial's next step, run 1 s after the opening story ends.
+  // --- first-time tutorial (MainTutorial.cpp) --------------------------------
+  // Carries out the step of the current tutorial state; nothing in states
+  // 0, 2 and 7.
   void tutorial();
+  // A dark veil over the visible area with a mask-shaped hole at `point`;
+  // it catches no touches.
+  void showTutorialMask(const engine::Vec2& point, float scale);
+  // The end window with the starting gift; "OK" and the back key both give it.
+  void showTutorialEndWindow();
+  // The pulsing hand at the centre of the visible area.
+  void showHand();
 
   // --- buttons and characters (each removes its earlier node first, unless
   // noted) ---------------------------------------------------------------------
@@ -140,6 +149,8 @@ class Main : public engine::Scene, public HomeHost {
   static constexpr int kSettingWindowTag = 8368;
   static constexpr int kStoryTag = 8370;
   static constexpr int kWarningTag = 8375;
+  static constexpr int kHandTag = 8378;
+  static constexpr int kTutorialMaskTag = 8369;
   static constexpr int kStageLabelTag = 3435;
   static constexpr int kBadgeLabelTag = 1;
   static constexpr const char* kRabbitName = "rabit";
