@@ -116,8 +116,9 @@ TEST_F(OpeningStoryTest, ANewPlayerSeesTheOpeningThenTheOpeningStoryAtHome) {
   driver_->advance(Scenario::kCloseSeconds + 1.2);
   EXPECT_EQ(story(), nullptr);
   EXPECT_EQ(scene(), home);
-  EXPECT_EQ(store->getTutorialState(), 1) << "the story plays once";
-  EXPECT_TRUE(fileMap()["_tutorialState"] != "1") << "nothing is written during the tutorial";
+  EXPECT_EQ(store->getTutorialState(), 2) << "the story plays once, then the hand shows the play button";
+  EXPECT_TRUE(fileMap()["_tutorialState"] != "1" && fileMap()["_tutorialState"] != "2")
+      << "nothing is written during the tutorial";
 }
 
 TEST_F(OpeningStoryTest, TheOpeningStoryIsInThePlayersLanguage) {
