@@ -17,6 +17,7 @@
 #include "core/TranslateManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
+#include "engine/platform/Random.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GLViewImpl.h"
@@ -51,6 +52,9 @@ class ScreenshotTest : public savetest::SaveStoreTest {
  protected:
   void SetUp() override {
     savetest::SaveStoreTest::SetUp();
+    // The counters' sparkles are particles: a fixed seed keeps them off the
+    // pixels the checks read, run after run.
+    engine::Random::seed(20261229);
     const char* build = std::getenv("KAMBRI_BINARY_DIR");
     ASSERT_NE(build, nullptr);
     build_ = build;
@@ -85,6 +89,7 @@ class ScreenshotTest : public savetest::SaveStoreTest {
     Director::getInstance()->runWithScene(scene_);
   }
   void TearDown() override {
+    engine::Random::useSystemSource();
     Director::destroyInstance();
     engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     engine::TextureCache::getInstance().removeAllTextures();
