@@ -175,3 +175,23 @@ TEST_F(HomeScreenshotTest, TheAreaOpeningScene) {
 }
 
 }  // namespace
+
+TEST_F(HomeScreenshotTest, TheTutorialHandAndVeilOnThePlayButton) {
+  storeWith({{"_tutorialState", "1"}});
+  TranslateManager::getInstance()->load();
+  Main* home = Main::create(false);
+  ASSERT_NE(home, nullptr);
+  Director::getInstance()->runWithScene(home);
+  run(0.5);
+  home->tutorial();
+  run(1.0);
+  engine::Bitmap shot = capture("home_tutorial_hand");
+  ASSERT_EQ(shot.width, 709);
+  engine::Node* play = home->getChildByTag(Main::kPlayButtonTag);
+  ASSERT_NE(play, nullptr);
+  // Dark away from the button, clear in the hole around it.
+  const int holeX = static_cast<int>(play->getPositionX() + 10);
+  const int holeY = static_cast<int>(play->getPositionY() + 50);
+  EXPECT_LT(brightness(px(shot, 354, 1000)), 200) << "veiled";
+  EXPECT_GT(brightness(px(shot, holeX, holeY)), brightness(px(shot, 354, 1000))) << "the hole";
+}
