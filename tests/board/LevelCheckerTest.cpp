@@ -3,13 +3,16 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "BoardTestSupport.h"
 #include "LevelChecker.h"
+#include "board/PieceKinds.h"
 
 namespace {
 
@@ -307,7 +310,99 @@ TEST_P(TestStages, CompileCheckAndLoad) {
   EXPECT_GE(model->getHints(model->getBlocks(), false).grid, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, TestStages, testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Stages, TestStages, testing::Range(1, 201));
+
+// The stage on which a level first shows each mechanic's help page; no stage
+// may use a mechanic before it. Stages 1-10 are the hand-written stages the
+// play tests load, each showing one feature, so the order holds from 11 on.
+struct MechanicUse {
+  const char* name;
+  int firstStage;
+  std::function<bool(const levelc::LevelData&)> uses;
+};
+
+bool anyCell(const levelc::LevelData& l, const std::function<bool(const BlockStruct&)>& test) {
+  return std::any_of(l.cells.begin(), l.cells.end(), test);
+}
+
+std::vector<MechanicUse> mechanicUses() {
+  return {
+      {"chains", 6,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.type == Overlay::kChain; });
+       }},
+      {"ice", 6,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.type == Overlay::kFrozen; });
+       }},
+      {"acorns", 7,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.color == PieceKind::kCollectible; });
+       }},
+      {"jelly", 8,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.type == Overlay::kJelly; });
+       }},
+      {"moon", 9,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.color == PieceKind::kMoon; }) ||
+                std::count(l.moonExits.begin(), l.moonExits.end(), true) > 0;
+       }},
+      {"crates", 13,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.color >= 101 && c.color <= 109; });
+       }},
+      {"warps", 16,
+       [](const levelc::LevelData& l) {
+         return std::any_of(l.warps.begin(), l.warps.end(), [](int w) { return w >= 0; });
+       }},
+      {"fences", 18,
+       [](const levelc::LevelData& l) {
+         return std::any_of(l.stopBars.begin(), l.stopBars.end(),
+                            [](const std::string& b) { return !b.empty() && b != StopBar::kNone; });
+       }},
+      {"egg timers", 19,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.color == 63; });
+       }},
+      {"chicks", 20,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.color == PieceKind::kCaptive; });
+       }},
+      {"stones", 25,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.color >= 111 && c.color <= 119; });
+       }},
+      {"hay bales", 26,
+       [](const levelc::LevelData& l) {
+         return anyCell(l, [](const BlockStruct& c) { return c.color >= 121 && c.color <= 129; });
+       }},
+      {"two goals", 32, [](const levelc::LevelData& l) { return l.goals.size() > 1; }},
+  };
+}
+
+TEST(ShippedStages, NoStageUsesAMechanicBeforeItsHelpPage) {
+  std::set<std::string> seen;
+  for (int stage = 11;; ++stage) {
+    char name[32];
+    std::snprintf(name, sizeof name, "s%04d", stage);
+    std::ifstream in(envPath("KAMBRI_SOURCE_DIR") + "/Resources/levels/" + name + ".txt");
+    if (!in) break;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto level = levelc::parseLevel(text.str());
+    ASSERT_TRUE(level.has_value()) << name;
+    for (const MechanicUse& m : mechanicUses()) {
+      // A mechanic enters on its own stage.
+      if (stage == m.firstStage) EXPECT_TRUE(m.uses(*level)) << name << " should bring in " << m.name;
+      if (!m.uses(*level)) continue;
+      EXPECT_GE(stage, m.firstStage) << name << " uses " << m.name;
+      seen.insert(m.name);
+    }
+  }
+  // Later stages mix what came before: every mechanic comes back.
+  for (const MechanicUse& m : mechanicUses()) EXPECT_TRUE(seen.count(m.name)) << m.name << " is never used";
+}
 
 }  // namespace
 
