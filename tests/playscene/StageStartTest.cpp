@@ -38,7 +38,7 @@ TEST_F(StageStartTest, ThePlayButtonLeadsIntoTheNextStage) {
        true,
        "4"},
       {"the next stage", {{"_clearLevel", "3"}}, 4, false, "4"},
-      {"every stage cleared: the last again", {{"_clearLevel", "10"}}, 10, false, "10"},
+      {"every stage cleared: the last again", {{"_clearLevel", "200"}}, 200, false, "200"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
