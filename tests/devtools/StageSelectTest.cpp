@@ -11,6 +11,7 @@
 
 #include "HomeFixture.h"
 #include "board/FrameManager.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -134,9 +135,12 @@ TEST_F(StageSelectTest, ArrowsTurnPagesAndTheCloseButtonCloses) {
   driver_->advance(0.5);
   EXPECT_EQ(view->getCurrentPageIndex(), 0);
 
+  // Held here: the window frees itself once it has shrunk away.
+  engine::RefPtr<StageSelect> keep(map);
   driver_->tap(driver_->findByName("close", view->getPage(0)));
   driver_->advance(1.0);
   EXPECT_FALSE(map->getCloseOkFlg());
+  EXPECT_EQ(map->getParent(), nullptr) << "the map has left the scene";
 }
 
 }  // namespace
