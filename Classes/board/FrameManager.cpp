@@ -225,11 +225,17 @@ std::string FrameManager::getDebugDbName(int level) {
 
 std::vector<int> FrameManager::getDebugAreas() {
   const std::string folder = files().getWritablePath();
-  files().addSearchPath(folder);
   std::vector<int> areas;
   for (const std::string& name : files().listDirectory(folder)) {
     if (name.size() != 12 || name[0] != 's' || name.compare(5, 7, ".sqlite") != 0) continue;
-    areas.push_back(readNumber(name.substr(1, 4)));
+    // Four digits only: "s-001.sqlite" or "s0000.sqlite" would read as a
+    // number no level has and mislead the search for a free one.
+    const std::string digits = name.substr(1, 4);
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      continue;
+    const int n = readNumber(digits);
+    if (n >= 1) areas.push_back(n);
   }
   return areas;
 }
@@ -400,7 +406,7 @@ void FrameManager::makeEncryptDatabase(int level) {
 
 // A new file gets its table in the same transaction as its rows, so that a
 // save cut short leaves no level rather than an empty one.
-void FrameManager::save(int level) { writeRows(getDebugDbName(level)); }
+bool FrameManager::save(int level) { return writeRows(getDebugDbName(level)); }
 
 bool FrameManager::saveTo(const std::string& path) { return writeRows(path); }
 

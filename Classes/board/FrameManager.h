@@ -44,7 +44,8 @@ class FrameManager final {
   std::string getDbName(int level);
   // Full path of editor level file n ("s%04d.sqlite" in the writable folder).
   std::string getDebugDbName(int level);
-  // Numbers of the editor level files in the writable folder.
+  // Numbers (1-9999) of the editor level files in the writable folder,
+  // listed by full path: the folder never joins the search paths.
   std::vector<int> getDebugAreas();
   int getMaxArea();
   int getNextArea();
@@ -56,8 +57,9 @@ class FrameManager final {
   void load(const std::string& path, bool random);
   // Every key of the current level with its value, in write order.
   std::vector<keyValue> getSaveData(int level) const;
-  // Writes the level into editor level file n, creating it when needed.
-  void save(int level);
+  // Writes the level into editor level file n, creating it when needed;
+  // false (logged) when the file cannot be written.
+  bool save(int level);
   // Writes the level into the level database at `path` (the same rows and
   // order as `save`); false when the file cannot be written.
   bool saveTo(const std::string& path);

@@ -365,6 +365,21 @@ TEST_F(LevelDatabase, ListsEditorFilesByTheirNumber) {
   EXPECT_EQ(frames->getNextArea(), 3);
 }
 
+// Names that only look like editor files are not listed: "s0000" or
+// "s-001" read as numbers no level has, and a 0 in the list sent the search
+// for a free number to 1 while file 1 existed (a copy would overwrite it).
+// The listing leaves the search paths alone.
+TEST_F(LevelDatabase, OnlyFourDigitNumbersFromOneAreEditorFiles) {
+  const auto paths = engine::FileUtils::getInstance().getSearchPaths();
+  for (const char* name : {"s0001.sqlite", "s0000.sqlite", "s-001.sqlite", "s+002.sqlite", "sab12.sqlite"})
+    std::ofstream(path(std::string("writable/") + name)) << "x";
+  EXPECT_EQ(frames->getDebugAreas(), (std::vector<int>{1}));
+  EXPECT_EQ(frames->getNextArea(), 2);
+  EXPECT_EQ(frames->getMaxArea(), 1);
+  EXPECT_FALSE(frames->existsAreaFile(0));
+  EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(), paths);
+}
+
 TEST_F(LevelDatabase, EditorFilesAreMadeOnceAndKeepTheirRows) {
   frames->makeEncryptDatabase(7);
   EXPECT_TRUE(frames->existsAreaFile(7));
