@@ -47,8 +47,10 @@ class FrameEditSelect : public engine::Scene {
   // taller when more rows are needed, so every file can be scrolled to.
   static float innerHeightFor(int count);
 
- private:
+  // A file button's tap: chooses `area` and shows EDIT, PLAY and COPY for it.
   void choose(int area);
+
+ private:
   // A white 100 x 70 one-item menu with a black label, named `name`.
   void addTextButton(const std::string& text, const engine::Vec2& at, const std::string& name,
                      std::function<void()> onTap);
