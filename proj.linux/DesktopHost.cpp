@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "DesktopJava.h"
 #include "core/DataManager.h"
 #include "core/GameIdentity.h"
+#include "core/InitLoading.h"
+#include "devtools/DevScenes.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/EngineQueue.h"
@@ -74,6 +77,12 @@ void installViewFactory(bool headless) {
   });
 }
 
+std::string devSceneNames() {
+  std::string list;
+  for (const std::string& name : DevScenes::names()) list += (list.empty() ? "" : "|") + name;
+  return list;
+}
+
 bool isOffscreen(engine::GLView* view) {
   auto* gl = dynamic_cast<engine::gl::GLViewImpl*>(view);
   return !gl || gl->isOffscreen();
@@ -87,11 +96,32 @@ int kambri_desktop_launch(int argc, char** argv, int headless) {
   auto platform = engine::applyPlatformOptions(std::vector<std::string>(argv + 1, argv + argc));
   for (const auto& error : platform.errors) engine::logTag("launcher", "%s", error.c_str());
   if (!platform.errors.empty()) return 2;
-  for (const std::string& arg : platform.remaining) {
+  std::string devScene;
+  for (size_t i = 0; i < platform.remaining.size(); ++i) {
+    const std::string& arg = platform.remaining[i];
     // DesktopJava.cpp reads these.
     if (arg == "--no-java" || arg.rfind("--java-option=", 0) == 0) continue;
+    if (arg == "--dev-scene" || arg.rfind("--dev-scene=", 0) == 0) {
+      if (arg == "--dev-scene") {
+        devScene = i + 1 < platform.remaining.size() ? platform.remaining[++i] : "";
+      } else {
+        devScene = arg.substr(std::strlen("--dev-scene="));
+      }
+      if (!DevScenes::isKnown(devScene)) {
+        engine::logTag("launcher", "--dev-scene needs one of %s, got \"%s\"", devSceneNames().c_str(),
+                       devScene.c_str());
+        return 2;
+      }
+      continue;
+    }
     engine::logTag("launcher", "unknown option \"%s\"", arg.c_str());
     return 2;
+  }
+  // The developer scene comes after the loading, in place of home or the
+  // opening; without the option the game starts as on the phone.
+  if (!devScene.empty()) {
+    InitLoading::setStartScene([devScene] { return DevScenes::create(devScene); });
+    engine::logTag("launcher", "starting at the developer scene \"%s\"", devScene.c_str());
   }
   if (!headless && !haveDisplay()) {
     engine::logTag("launcher", "no display; running headless");
@@ -130,7 +160,14 @@ int kambri_desktop_launch(int argc, char** argv, int headless) {
 const char* kambri_desktop_options_help(void) {
   // The help names the game's variables, which the identity knows.
   GameIdentity::install();
-  static const std::string text = engine::platformOptionsHelp() + desktopJavaOptionsHelp();
+  static const std::string text =
+      engine::platformOptionsHelp() + desktopJavaOptionsHelp() +
+      "  --dev-scene NAME        start at a developer scene after the loading, with the\n"
+      "                          mouse as the finger: " +
+      devSceneNames() +
+      "\n"
+      "                          (level editor, cheats, story tester, template scene,\n"
+      "                          stage map)\n";
   return text.c_str();
 }
 

@@ -14,6 +14,9 @@
 //                    the game ends)
 // --screenshot FILE  write the last frame to FILE (PNG) and say where
 // --no-java          without the Java VM hosting the desktop activity (DesktopJava.h)
+// --dev-scene NAME   start at a developer scene after the loading instead of
+//                    home or the opening: editor (the level editor's stage
+//                    list), cheat, stories, hello or map (DevScenes.h)
 // Platform options (--data-dir, --asset-path, --server-url,
 // --allow-insecure-http, --language): see engine/platform/PlatformOptions.h.
 //

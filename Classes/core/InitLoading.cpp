@@ -1,5 +1,7 @@
 #include "core/InitLoading.h"
 
+#include <utility>
+
 #include "characters/Sheep.h"
 #include "core/AudioManager.h"
 #include "core/BootRoute.h"
@@ -44,7 +46,16 @@ namespace {
 // Linked in with the boot loading scene: a cloud load restarts the game here.
 [[maybe_unused]] const bool bootRouteSet = (BootRoute::set([] { return InitLoading::scene(); }), true);
 
+std::function<engine::Scene*()>& startScene() {
+  static std::function<engine::Scene*()> creator;
+  return creator;
+}
+
 }  // namespace
+
+void InitLoading::setStartScene(std::function<engine::Scene*()> creator) {
+  startScene() = std::move(creator);
+}
 
 engine::Scene* InitLoading::scene() {
   engine::Scene* scene = engine::Scene::create();
@@ -89,10 +100,10 @@ void InitLoading::addOffscreenSheep() {
 void InitLoading::onEnter() {
   engine::LayerColor::onEnter();
   engine::Scene* next = nullptr;
-  if (DataManager::getInstance()->getTutorialEndFlg()) {
-    next = Main::create(false);
-  } else {
-    next = Opening::createScene();
-  }
+  // Asked for once: a later restart here (a cloud load) is the game's own.
+  if (auto creator = std::exchange(startScene(), nullptr)) next = creator();
+  if (!next)
+    next = DataManager::getInstance()->getTutorialEndFlg() ? static_cast<engine::Scene*>(Main::create(false))
+                                                           : Opening::createScene();
   engine::Director::getInstance()->replaceScene(next);
 }

@@ -9,6 +9,7 @@
 // after a cloud load.
 
 #include <array>
+#include <functional>
 
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -25,6 +26,11 @@ class InitLoading : public engine::LayerColor {
 
   bool init() override;
   void onEnter() override;
+
+  // A scene to start at instead of home or the opening, once, after the
+  // loading (the desktop launcher's developer scenes); empty: the game's
+  // own start.
+  static void setStartScene(std::function<engine::Scene*()> creator);
 
   static constexpr int kSheepTag = 4333;
   // Outside the visible area.

@@ -182,6 +182,17 @@ TEST_F(LauncherEndToEnd, AReturningPlayersStateIsSavedInTheBackgroundAndFoundAtT
   EXPECT_EQ(file["_coin"], "321");
 }
 
+// A developer reaches the level editor's stage list from the command line;
+// the save is still made and kept as in any start.
+TEST_F(LauncherEndToEnd, TheDevSceneOptionStartsAtTheLevelEditor) {
+  std::vector<std::string> args = kToFirstScene;
+  args.insert(args.end(), {"--dev-scene", "editor"});
+  LauncherRun run = runLauncher(data_.path(), args);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("starting at the developer scene \"editor\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("on scene \"FrameEditSelect\""), std::string::npos) << run.output;
+}
+
 // Asked for, or after an option it does not know, the launcher lists every
 // option with what it does, and starts nothing.
 TEST_F(LauncherEndToEnd, HelpAndAnUnknownOptionListEveryOptionWithWhatItDoes) {
@@ -192,18 +203,12 @@ TEST_F(LauncherEndToEnd, HelpAndAnUnknownOptionListEveryOptionWithWhatItDoes) {
   } cases[] = {{{"--help"}, 0, "Usage: kambri"},
                {{"-h"}, 0, "Usage: kambri"},
                {{"--frobnicate"}, 2, "[launcher] unknown option \"--frobnicate\""},
-               {{"--frames", "ten"}, 2, "--frames needs a whole number of ticks"}};
-  const std::string options[] = {"--headless",
-                                 "--frames N",
-                                 "--screenshot FILE",
-                                 "--data-dir DIR",
-                                 "--asset-path DIR",
-                                 "--server-url URL",
-                                 "--allow-insecure-http",
-                                 "--language CODE",
-                                 "--no-java",
-                                 "--java-option=OPT",
-                                 "--help"};
+               {{"--frames", "ten"}, 2, "--frames needs a whole number of ticks"},
+               {{"--dev-scene", "nowhere"}, 2, "--dev-scene needs one of editor|cheat|stories|hello|map"}};
+  const std::string options[] = {
+      "--headless",       "--frames N",        "--screenshot FILE",     "--data-dir DIR",
+      "--asset-path DIR", "--server-url URL",  "--allow-insecure-http", "--language CODE",
+      "--no-java",        "--java-option=OPT", "--dev-scene NAME",      "--help"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front());
     LauncherRun run = runLauncher(data_.path(), c.args);
