@@ -313,8 +313,7 @@ TEST_P(TestStages, CompileCheckAndLoad) {
 INSTANTIATE_TEST_SUITE_P(Stages, TestStages, testing::Range(1, 201));
 
 // The stage on which a level first shows each mechanic's help page; no stage
-// may use a mechanic before it. Stages 1-10 are the hand-written stages the
-// play tests load, each showing one feature, so the order holds from 11 on.
+// may use a mechanic before it, the hand-written first stages included.
 struct MechanicUse {
   const char* name;
   int firstStage;
@@ -325,8 +324,33 @@ bool anyCell(const levelc::LevelData& l, const std::function<bool(const BlockStr
   return std::any_of(l.cells.begin(), l.cells.end(), test);
 }
 
+bool anyKind(const levelc::LevelData& l, std::initializer_list<int> kinds) {
+  return anyCell(
+      l, [&](const BlockStruct& c) { return std::find(kinds.begin(), kinds.end(), c.color) != kinds.end(); });
+}
+
+// Two special beans side by side, ready to be swapped together.
+bool specialsSideBySide(const levelc::LevelData& l) {
+  std::vector<bool> special(81, false);
+  for (const BlockStruct& c : l.cells)
+    if (c.grid >= 0 && c.grid < 81 && PieceKind::isSpecial(c.color)) special[c.grid] = true;
+  for (int g = 0; g < 81; ++g) {
+    if (!special[g]) continue;
+    if ((g % 9 < 8 && special[g + 1]) || (g < 72 && special[g + 9])) return true;
+  }
+  return false;
+}
+
 std::vector<MechanicUse> mechanicUses() {
   return {
+      {"line beans", 2,
+       [](const levelc::LevelData& l) {
+         return anyKind(l, {PieceKind::kColumnLine, PieceKind::kRowLine});
+       }},
+      {"bombs", 3, [](const levelc::LevelData& l) { return anyKind(l, {PieceKind::kBomb}); }},
+      {"paper planes", 4, [](const levelc::LevelData& l) { return anyKind(l, {PieceKind::kAirplane}); }},
+      {"rainbow balls", 5, [](const levelc::LevelData& l) { return anyKind(l, {PieceKind::kColourBomb}); }},
+      {"combos", 6, specialsSideBySide},
       {"chains", 6,
        [](const levelc::LevelData& l) {
          return anyCell(l, [](const BlockStruct& c) { return c.type == Overlay::kChain; });
@@ -383,7 +407,7 @@ std::vector<MechanicUse> mechanicUses() {
 
 TEST(ShippedStages, NoStageUsesAMechanicBeforeItsHelpPage) {
   std::set<std::string> seen;
-  for (int stage = 11;; ++stage) {
+  for (int stage = 1;; ++stage) {
     char name[32];
     std::snprintf(name, sizeof name, "s%04d", stage);
     std::ifstream in(envPath("KAMBRI_SOURCE_DIR") + "/Resources/levels/" + name + ".txt");

@@ -271,7 +271,7 @@ TEST_F(BoosterTest, BuyingInTheShopShowsTheNewStock) {
 
 TEST_F(BoosterTest, GoalsStandCentredOrAHundredAndEightyApart) {
   int seen[3] = {0, 0, 0};  // stages with 0, 1, 2 goals looked at
-  for (int stage = 1; stage <= 10 && (seen[1] == 0 || seen[2] == 0); ++stage) {
+  for (int stage = 1; stage <= 40 && (seen[1] == 0 || seen[2] == 0); ++stage) {
     engine::RefPtr<engine::Scene> scene(engine::Scene::create());
     driver_->runWithScene(scene.get());
     Booster* window = Booster::create(stage);

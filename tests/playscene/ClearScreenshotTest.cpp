@@ -98,9 +98,10 @@ class ClearScreenshotTest : public savetest::SaveStoreTest {
   engine::gl::GLViewImpl* view_ = nullptr;
 };
 
-// A replay of stage 5 past stage 28, won with six moves left.
+// A replay of stage 1 past stage 28, won with six moves left. Stage 1 holds
+// no special bean, so the sweep turns the moves left at once.
 TEST_F(ClearScreenshotTest, FromTheStampToTheResultWindow) {
-  Puzzle* puzzle = Puzzle::create(5, false);
+  Puzzle* puzzle = Puzzle::create(1, false);
   ASSERT_NE(puzzle, nullptr);
   Director::getInstance()->runWithScene(puzzle);
   run(6.0);
@@ -108,7 +109,7 @@ TEST_F(ClearScreenshotTest, FromTheStampToTheResultWindow) {
   puzzle->setRivalWaitTime(1e6f);
   puzzle->setCurrentTurn(6);
   puzzle->showCurrentTurn(false);
-  puzzle->setGoalCount(0, false, 10);
+  puzzle->setGoalCount(0, false, 12);
   puzzle->showConditions();
   ASSERT_EQ(BlocksManager::getInstance()->getClearState(), 1);
   puzzle->showClearWindow0();

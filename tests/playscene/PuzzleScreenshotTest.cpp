@@ -56,7 +56,9 @@ class PuzzleScreenshotTest : public savetest::SaveStoreTest {
                   {"_helpFlg_11", "1"},
                   {"_helpFlg_15", "1"},
                   {"_helpFlg_16", "1"},
-                  {"_helpFlg_17", "1"}});
+                  {"_helpFlg_17", "1"},
+                  {"_helpFlg_20", "1"},
+                  {"_helpFlg_29", "1"}});
     TranslateManager::getInstance()->load();
     BlocksManager::destroyInstance();
     FrameManager::destroyInstance();
@@ -109,7 +111,7 @@ class PuzzleScreenshotTest : public savetest::SaveStoreTest {
 };
 
 TEST_F(PuzzleScreenshotTest, StartPlayAndUnderWay) {
-  Puzzle* puzzle = Puzzle::create(2, false);
+  Puzzle* puzzle = Puzzle::create(32, false);  // two goals
   ASSERT_NE(puzzle, nullptr);
   Director::getInstance()->runWithScene(puzzle);
 
@@ -144,7 +146,7 @@ TEST_F(PuzzleScreenshotTest, StartPlayAndUnderWay) {
 
 // Boards with holes and warps, once play has begun.
 TEST_F(PuzzleScreenshotTest, BoardsWithTheirFeatures) {
-  for (int stage : {5, 9}) {
+  for (int stage : {5, 16}) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     BlocksManager::destroyInstance();
     FrameManager::destroyInstance();

@@ -134,14 +134,14 @@ TEST_F(PuzzleSetupTest, AStageBelowOneKeepsTheBuiltInBoard) {
 }
 
 TEST_F(PuzzleSetupTest, GoalIconsStayOnePerGoalOverManyRedraws) {
-  for (int stage : {1, 2}) {
+  for (int stage : {1, 32}) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     BlocksManager::destroyInstance();
     FrameManager::destroyInstance();
     TestPuzzle* puzzle = TestPuzzle::create(stage);
     driver_->runWithScene(puzzle);
     if (!puzzle->isRunning()) driver_->tick();
-    const int goals = stage == 2 ? 2 : 1;
+    const int goals = stage == 32 ? 2 : 1;
     const size_t children = puzzle->getChildrenCount();
     for (int i = 0; i < 500; ++i) {
       puzzle->setGoalCount(0, false, i % 7);
@@ -155,20 +155,20 @@ TEST_F(PuzzleSetupTest, GoalIconsStayOnePerGoalOverManyRedraws) {
 }
 
 TEST_F(PuzzleSetupTest, GoalCountersTurnIntoCheckMarksAndTheClearFollows) {
-  TestPuzzle* puzzle = start(2);  // goals 1 x 15 and 3 x 15
+  TestPuzzle* puzzle = start(32);  // goals 2 x 10 and 0 x 8
   BlocksManager* model = BlocksManager::getInstance();
   puzzle->setGoalCount(0, false, 20);
   puzzle->showConditions();
   EXPECT_EQ(puzzle->getChildByTag(Puzzle::kTagGoalCount), nullptr);
   EXPECT_NE(puzzle->getChildByTag(Puzzle::kTagGoalDone), nullptr);
-  EXPECT_EQ(text(puzzle->getChildByTag(Puzzle::kTagGoalCount + 1)), "15");
+  EXPECT_EQ(text(puzzle->getChildByTag(Puzzle::kTagGoalCount + 1)), "8");
   EXPECT_EQ(model->getClearState(), 0) << "the clear waits for both goals";
-  // The rival's gauge shows what the player still needs: half of 30.
+  // The rival's gauge shows what the player still needs: 8 of 18.
   EXPECT_FLOAT_EQ(puzzle->getChildByTag<engine::ProgressTimer*>(Puzzle::kTagGaugeBar + 1)->getPercentage(),
-                  50);
+                  100.0f * 8 / 18);
 
   model->setLoseState(2);
-  puzzle->setGoalCount(1, false, 15);
+  puzzle->setGoalCount(1, false, 8);
   puzzle->showConditions();
   EXPECT_EQ(model->getClearState(), 1);
   EXPECT_EQ(model->getLoseState(), 0);

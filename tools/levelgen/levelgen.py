@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the stage sources Resources/levels/sNNNN.txt from stage 11 on.
 
-Stages 1-10 are written by hand. Every later stage features one mechanic
+Stages 1-10 are written by hand and bring in everything up to the moon on
+the stages of INTRO, so stage 11 finds all of those in place. Every later stage features one mechanic
 already introduced (each enters on the stage whose help page shows it) and,
 further in, mixes in a second one. Difficulty climbs through the game and
 drops back for a few stages after each new mechanic. The output depends only
