@@ -142,6 +142,7 @@ AutoPlayer::AutoPlayer(engine::HeadlessDriver& driver, Puzzle* puzzle, Options o
     : driver_(driver), puzzle_(puzzle), options_(options) {
   if (puzzle_) puzzle_->retain();
   if (puzzle_ && !puzzle_->isRunning()) driver_.tick();
+  if (puzzle_) result_.turns = puzzle_->getCurrentTurn();
   began_ = driver_.now();
 }
 

@@ -66,6 +66,7 @@ struct Options {
 
 struct Result {
   Outcome outcome = Outcome::Playing;
+  int turns = 0;        // moves the stage gave at the start
   int moves = 0;        // moves the scene charged
   int movesLeft = 0;    // on the counter when the stage ended
   int continues = 0;    // continues taken

@@ -10,6 +10,7 @@
 #include "board/FrameManager.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
+#include "core/HomeRoute.h"
 #include "core/TranslateManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
@@ -22,6 +23,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "home/Main.h"
 #include "play/Puzzle.h"
 
 namespace autoplay {
@@ -64,6 +66,9 @@ StageRunner::StageRunner(const std::string& binaryDir) {
   engine::Clock::setWallClock([] { return kWallClock; });
   dropSingletons();
   TranslateManager::getInstance()->load();
+  // The home scene registers its way back only where its code is linked in;
+  // a cleared or lost stage leaves for it.
+  HomeRoute::set([](bool lifeWindow) -> engine::Scene* { return Main::create(lifeWindow); });
 }
 
 StageRunner::~StageRunner() {
