@@ -66,6 +66,24 @@ bool wantsMoons(const std::vector<Goal>& goals) {
   return std::any_of(goals.begin(), goals.end(), [](const Goal& g) { return g.kind == PieceKind::kMoon; });
 }
 
+// Goals that no match next door reaches: hay bales and chicks under chains
+// or ice go only to special pieces.
+bool wantsSpecials(const std::vector<Goal>& goals) {
+  return std::any_of(goals.begin(), goals.end(), [](const Goal& g) {
+    return g.kind == PieceKind::kCaptive || (PieceKind::isObstacle(g.kind) && g.kind / 10 == 12);
+  });
+}
+
+// Steps from a moon at `cell` to the nearest exit below it or level with it.
+int moonDistance(int cell, const std::vector<int>& exits) {
+  int best = 2 * kWidth;
+  for (int exit : exits) {
+    if (exit / kWidth < cell / kWidth) continue;
+    best = std::min(best, std::abs(exit % kWidth - cell % kWidth) + exit / kWidth - cell / kWidth);
+  }
+  return best;
+}
+
 // Cells a special sets off, as far as the board shows them before the move.
 std::vector<int> blastOf(const std::vector<BlockStruct>& board, const HintStruct& move, int target) {
   BlocksManager* model = BlocksManager::getInstance();
@@ -159,7 +177,11 @@ std::vector<AutoPlayer::Choice> AutoPlayer::rankMoves(const Puzzle* puzzle) {
   HintSearch search(board, model->getRow(), model->getCol(), existing, LevelFeatures::current());
   const std::vector<Goal> goals = openGoals(puzzle);
   const bool moons = wantsMoons(goals);
+  const double specialBonus = wantsSpecials(goals) ? 12.0 : 3.0;
   FrameManager* level = FrameManager::getInstance();
+  std::vector<int> exits;
+  for (int g = 0; g < kWidth * kWidth; ++g)
+    if (level->getMoonExit(g)) exits.push_back(g);
 
   std::vector<Choice> ranked;
   for (const HintStruct& move : search.candidates()) {
@@ -179,10 +201,11 @@ std::vector<AutoPlayer::Choice> AutoPlayer::rankMoves(const Puzzle* puzzle) {
              ResolutionRules::neighbourHits(*model, false, cell, piece.color, group))
           hit.insert(n.cell);
       // A match of four or more leaves a special piece behind.
-      if (model->getNewBlockColor(group) >= PieceKind::kColumnLine) bonus += 3.0;
-      // The swap lifts the piece and drops its partner: good for a moon.
+      if (model->getNewBlockColor(group) >= PieceKind::kColumnLine) bonus += specialBonus;
+      // The partner takes the piece's place: a moon may come nearer an exit.
       const BlockStruct other = model->getBlock(target, false);
-      if (moons && other.color == PieceKind::kMoon && move.direction == 1) bonus += 8.0;
+      if (moons && other.color == PieceKind::kMoon)
+        bonus += 8.0 * (moonDistance(target, exits) - moonDistance(move.grid, exits));
     } else {
       for (int cell : blastOf(board, move, move.direction == 5 ? -1 : target)) hit.insert(cell);
       bonus += 1.0;
@@ -194,8 +217,8 @@ std::vector<AutoPlayer::Choice> AutoPlayer::rankMoves(const Puzzle* puzzle) {
       for (int cell : hit)
         for (int above = cell - kWidth; above >= 0; above -= kWidth)
           if (model->getBlock(above, false).color == PieceKind::kMoon) {
-            value += 0.5;
-            if (level->getMoonExit(cell)) value += 0.5;
+            // Worth most in a column that ends on an exit.
+            value += moonDistance(above, exits) == 8 - above / kWidth ? 0.8 : 0.3;
           }
     }
     Choice choice;
