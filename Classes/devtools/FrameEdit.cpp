@@ -110,7 +110,8 @@ bool FrameEdit::init() {
 void FrameEdit::onEnter() {
   Scene::onEnter();
   // Built once: a later entry keeps the board as edited.
-  if (getChildByName("title")) return;
+  if (built) return;
+  built = true;
   if (area == -1) area = FrameManager::getInstance()->getNextArea();
   showFrame();
   if (Label* title = Label::createWithSystemFont(numbered("stage %d", area), "", 30)) {

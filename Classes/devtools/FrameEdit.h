@@ -159,4 +159,5 @@ class FrameEdit : public engine::Scene, public engine::ui::EditBoxDelegate {
   int area = -1;
   int selectedGrid = -1;
   std::vector<BlockStruct> blocks;
+  bool built = false;  // the board is built on the first entry only
 };
