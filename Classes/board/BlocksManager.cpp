@@ -100,13 +100,16 @@ BlockStruct* BlocksManager::findCell(int grid, bool rival) {
 void BlocksManager::cpBlockToEblock() { eBlocks = blocks; }
 
 void BlocksManager::changeGrid(int a, int b, bool rival) {
+  // Two existing cells trading places leave the layout as it was: a fall
+  // step is one such swap, and the planner asks for neighbours after each.
+  const bool layoutKept = rival || (existsValid && isEnableGrid(a) && isEnableGrid(b));
   for (BlockStruct& cell : board(rival)) {
     if (cell.grid == a)
       cell.grid = b;
     else if (cell.grid == b)
       cell.grid = a;
   }
-  if (!rival) invalidateCells();
+  if (!layoutKept) invalidateCells();
 }
 
 void BlocksManager::changeColor(int grid, int kind, bool rival) {

@@ -57,6 +57,7 @@ void Node::addChild(Node* child, int localZOrder) {
   child->parent_ = this;
   child->worldDirty_ = true;
   insertChild(child, localZOrder);
+  indexChild(child);
   if (running_) {
     child->onEnter();
     child->onEnterTransitionDidFinish();
@@ -82,10 +83,48 @@ void Node::insertChild(Node* child, int z) {
   children_.insert(pos, child);
 }
 
-Node* Node::getChildByTag(int tag) const {
+Node* Node::scanChildByTag(int tag) const {
   for (Node* child : children_)
     if (child->tag_ == tag) return child;
   return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+  if (!tagIndex_) {
+    if (children_.size() < kTagIndexMinChildren) return scanChildByTag(tag);
+    tagIndex_ = std::make_unique<std::unordered_map<int, TagSlot>>();
+    for (Node* child : children_) indexChild(child);
+  }
+  auto it = tagIndex_->find(tag);
+  if (it == tagIndex_->end()) return nullptr;
+  TagSlot& slot = it->second;
+  if (slot.only) return slot.only;
+  Node* first = scanChildByTag(tag);
+  if (slot.count == 1) slot.only = first;
+  return first;
+}
+
+void Node::indexChild(Node* child) const {
+  if (!tagIndex_) return;
+  TagSlot& slot = (*tagIndex_)[child->tag_];
+  slot.only = slot.count++ == 0 ? child : nullptr;
+}
+
+void Node::unindexChild(Node* child) const {
+  if (!tagIndex_) return;
+  auto it = tagIndex_->find(child->tag_);
+  if (it == tagIndex_->end()) return;
+  if (--it->second.count == 0)
+    tagIndex_->erase(it);
+  else
+    it->second.only = nullptr;
+}
+
+void Node::setTag(int tag) {
+  if (tag == tag_) return;
+  if (parent_) parent_->unindexChild(this);
+  tag_ = tag;
+  if (parent_) parent_->indexChild(this);
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -136,6 +175,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   children_.erase(it);
+  unindexChild(child);
   child->parent_ = nullptr;
   child->release();
 }
@@ -160,6 +200,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child.get());
     if (it == children_.end()) continue;
     children_.erase(it);
+    unindexChild(child.get());
     child->parent_ = nullptr;
     child->release();
   }

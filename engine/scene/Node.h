@@ -44,7 +44,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -112,7 +114,7 @@ class Node : public Ref {
 
   // --- identity and order ---------------------------------------------------
   int getTag() const { return tag_; }
-  void setTag(int tag) { tag_ = tag; }
+  void setTag(int tag);
   const std::string& getName() const { return name_; }
   void setName(const std::string& name) { name_ = name; }
 
@@ -300,12 +302,26 @@ class Node : public Ref {
  private:
   void insertChild(Node* child, int z);
   void detachChild(size_t index, bool cleanup);
+  // Lookups by tag on a node with many children (the play scene holds
+  // hundreds) go through an index of the children's tags, made at the first
+  // such lookup and kept up by every change of the children or of a child's
+  // tag. A tag that several children share is scanned for: the first in
+  // child order wins, as without the index.
+  struct TagSlot {
+    Node* only = nullptr;  // the one child with the tag; null when not known yet
+    int count = 0;
+  };
+  static constexpr size_t kTagIndexMinChildren = 32;
+  void indexChild(Node* child) const;
+  void unindexChild(Node* child) const;
+  Node* scanChildByTag(int tag) const;
   static void exitChild(Node* child, bool transitionStart);
   void scheduleTimer(TimerCallback callback, float interval, unsigned repeat, float delay,
                      const std::string& key);
 
   Node* parent_ = nullptr;
   std::vector<Node*> children_;  // retained; sorted by (localZ, orderOfArrival)
+  mutable std::unique_ptr<std::unordered_map<int, TagSlot>> tagIndex_;
 
   int tag_ = INVALID_TAG;
   std::string name_;

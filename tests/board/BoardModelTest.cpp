@@ -1,5 +1,8 @@
 // The board model: defaults, geometry, piece-kind rules, boosters, positions.
+
 #include "BoardTestSupport.h"
+#include "board/BoardGeometry.h"
+#include "board/PieceKinds.h"
 
 namespace {
 
@@ -194,6 +197,33 @@ TEST_F(BoardModel, SwapsAndRecoloursCellsByIndex) {
   model->reset();
   EXPECT_TRUE(model->getBlocks().empty());
   EXPECT_EQ(model->getBlocks(true).size(), 81u);
+}
+
+// Swaps between cells, existing or not, keep the layout that neighbour
+// queries read in step with the cells: a cell exists where an entry with an
+// overlay (no hole) names it.
+TEST_F(BoardModel, SwapsKeepTheLayoutInStep) {
+  std::vector<BlockStruct> cells = board(filled("0"));
+  cells[10].type = Overlay::kNoCell;
+  cells[20].type = Overlay::kNoCell;
+  model->setBlocks(cells);
+  const std::pair<int, int> swaps[] = {{40, 41}, {10, 11}, {11, 12}, {20, 10},
+                                       {12, 13}, {13, 99}, {99, 5},  {0, 1}};
+  for (const auto& [a, b] : swaps) {
+    model->getGridNo(a, true);  // the layout is read before each swap
+    model->changeGrid(a, b, false);
+    std::vector<bool> exists(100, false);
+    for (const BlockStruct& cell : model->getBlocks())
+      if (cell.grid >= 0 && cell.grid < 100 && cell.type >= Overlay::kNone) exists[cell.grid] = true;
+    for (int g = 0; g < 81; ++g) {
+      std::array<int, 8> expected = BoardGeometry::neighbours(g, 9, 9);
+      for (int& n : expected)
+        if (n >= 0 && !exists[n]) n = -1;
+      EXPECT_EQ(model->getGridNo(g, true), std::vector<int>(expected.begin(), expected.end()))
+          << a << "-" << b << " at " << g;
+      EXPECT_EQ(model->isEnableGrid(g), exists[g]) << a << "-" << b << " at " << g;
+    }
+  }
 }
 
 TEST_F(BoardModel, RemembersBoosterChoices) {

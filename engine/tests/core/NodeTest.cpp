@@ -58,6 +58,61 @@ TEST(NodeTest, LookupByTagOrNameReturnsTheFirstInChildOrder) {
   EXPECT_EQ(names(parent), (std::vector<std::string>{"second"}));
 }
 
+// A parent with enough children for its tag index: after every change of the
+// children, their tags or their order, each lookup answers as a scan of the
+// children in order would (shared tags included).
+TEST(NodeTest, LookupByTagOnManyChildrenFollowsEveryChange) {
+  HeadlessDriver driver;
+  RefPtr<Node> parent(Node::create());
+  auto scan = [&](int tag) -> Node* {
+    for (Node* c : parent->getChildren())
+      if (c->getTag() == tag) return c;
+    return nullptr;
+  };
+  auto expectLookupsMatch = [&](int step) {
+    for (int tag = -1; tag < 90; ++tag)
+      ASSERT_EQ(parent->getChildByTag(tag), scan(tag)) << step << " " << tag;
+  };
+  for (int i = 0; i < 60; ++i) parent->addChild(Node::create(), i % 7, i);
+  expectLookupsMatch(-1);  // makes the index
+  uint32_t draw = 12345;
+  auto next = [&](uint32_t below) {
+    draw = draw * 1103515245u + 12345u;
+    return (draw >> 8) % below;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const std::vector<Node*>& children = parent->getChildren();
+    Node* some = children.empty() ? nullptr : children[next(static_cast<uint32_t>(children.size()))];
+    switch (next(6)) {
+      case 0:  // tags 80-89 are shared by many
+        parent->addChild(Node::create(), static_cast<int>(next(5)), static_cast<int>(next(90)));
+        break;
+      case 1:
+        if (some) parent->removeChild(some);
+        break;
+      case 2:
+        if (some) some->setTag(static_cast<int>(next(90)));
+        break;
+      case 3:
+        if (some) some->setLocalZOrder(static_cast<int>(next(5)));
+        break;
+      case 4:
+        parent->removeChildByTag(static_cast<int>(next(90)));
+        break;
+      case 5:
+        if (some) some->removeFromParent();
+        break;
+    }
+    expectLookupsMatch(step);
+  }
+  parent->removeAllChildren();
+  expectLookupsMatch(-2);
+  for (int i = 0; i < 40; ++i) parent->addChild(Node::create(), 0, 3);
+  EXPECT_EQ(parent->getChildByTag(3), parent->getChildren().front());
+  parent->getChildren().front()->setTag(4);
+  expectLookupsMatch(-3);
+}
+
 TEST(NodeTest, EnumerateChildrenFindsEveryDescendantWithTheName) {
   HeadlessDriver driver;
   Node* root = Node::create();
