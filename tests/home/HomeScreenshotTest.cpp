@@ -6,89 +6,34 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "SaveStoreFixture.h"
-#include "board/FrameManager.h"
+#include "ScreenshotFixture.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "home/AreaOpen.h"
 #include "home/Main.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
-using Pixel = std::array<int, 3>;
+using Pixel = shottest::Rgb;
 
-class HomeScreenshotTest : public savetest::SaveStoreTest {
+class HomeScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  HomeScreenshotTest() : ScreenshotTest("home") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
-    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>(0.05f));
-    engine::Random::seed(7);
-    FrameManager::destroyInstance();
-    openView();
-  }
-  void TearDown() override {
-    Director::destroyInstance();
-    engine::AudioEngine::setBackend(nullptr);
-    engine::Random::useSystemSource();
-    FrameManager::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
-  }
-
-  void openView() {
-    view_ = engine::gl::GLViewImpl::createOffscreen("home", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    for (const char* sheet : {"spsheets/main2.plist", "spsheets/main3.plist"})
-      ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet), 0u);
-  }
-
-  // A fresh director for the next picture.
-  void reopenView() {
-    Director::destroyInstance();
-    engine::TextureCache::getInstance().removeAllTextures();
-    openView();
-  }
-
-  static void run(double seconds) {
-    for (int t = 0; t < static_cast<int>(seconds * 60); ++t) Director::getInstance()->mainLoop(1.0 / 60);
-  }
-
-  engine::Bitmap capture(const std::string& name) {
-    fs::create_directories(build_ + "/home");
-    const std::string file = build_ + "/home/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    run(2.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
+    quietAudio();
+    seedRandom(7);
+    freshBoards();
+    ASSERT_NO_FATAL_FAILURE(openView("home"));
+    loadSheets({"spsheets/main2.plist", "spsheets/main3.plist"});
   }
 
   // The home scene of a player at `cleared`, `seconds` after entry.
@@ -103,15 +48,6 @@ class HomeScreenshotTest : public savetest::SaveStoreTest {
     run(seconds);
     return home;
   }
-
-  static Pixel px(const engine::Bitmap& shot, int x, int y) {
-    const uint8_t* p = shot.at(x, shot.height - 1 - y);
-    return {p[0], p[1], p[2]};
-  }
-  static int brightness(const Pixel& p) { return p[0] + p[1] + p[2]; }
-
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
 };
 
 TEST_F(HomeScreenshotTest, TheHomeSceneAtSeveralClearLevels) {
@@ -134,7 +70,8 @@ TEST_F(HomeScreenshotTest, TheHomeSceneAtSeveralClearLevels) {
     EXPECT_NE(px(shot, 384, 110), px(shot, 384, 400)) << "play button";
     EXPECT_GT(brightness(px(shot, 100, 60)), 0);
     EXPECT_NE(px(shot, 619, 240), px(shot, 619, 600)) << "login-bonus box";
-    reopenView();
+    ASSERT_NO_FATAL_FAILURE(reopenView());
+    loadSheets({"spsheets/main2.plist", "spsheets/main3.plist"});
   }
 }
 

@@ -7,50 +7,31 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "SaveStoreFixture.h"
+#include "ScreenshotFixture.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "home/Scenario.h"
 #include "home/StoryList.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
 
-class StoryScreenshotTest : public savetest::SaveStoreTest {
+class StoryScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  StoryScreenshotTest() : ScreenshotTest("home") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
-    view_ = engine::gl::GLViewImpl::createOffscreen("story", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("spsheets/main2.plist"), 0u);
-  }
-  void TearDown() override {
-    Director::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(openView("story"));
+    loadSheets({"spsheets/main2.plist"});
   }
 
   engine::Scene* homeBackground() {
@@ -61,18 +42,6 @@ class StoryScreenshotTest : public savetest::SaveStoreTest {
     }
     Director::getInstance()->runWithScene(scene);
     return scene;
-  }
-
-  engine::Bitmap capture(const std::string& name) {
-    fs::create_directories(build_ + "/home");
-    const std::string file = build_ + "/home/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    Director::getInstance()->mainLoop(1.0 / 60);
-    Director::getInstance()->mainLoop(1.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
   }
 
   // The opening story over the home background, `taps` entries in.
@@ -94,10 +63,6 @@ class StoryScreenshotTest : public savetest::SaveStoreTest {
     return capture("story_" + locale);
   }
 
-  static std::array<int, 3> px(const engine::Bitmap& shot, int x, int y) {
-    const uint8_t* p = shot.at(x, shot.height - 1 - y);
-    return {p[0], p[1], p[2]};
-  }
   // White text pixels inside the newest balloon's text column.
   static int whitePixels(const engine::Bitmap& shot) {
     int n = 0;
@@ -108,9 +73,6 @@ class StoryScreenshotTest : public savetest::SaveStoreTest {
       }
     return n;
   }
-
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
 };
 
 TEST_F(StoryScreenshotTest, TheOpeningStoryInThreeLanguages) {
@@ -124,13 +86,8 @@ TEST_F(StoryScreenshotTest, TheOpeningStoryInThreeLanguages) {
     ASSERT_EQ(shot.width, 709);
     EXPECT_GT(whitePixels(shot), 300) << "the line is written in the balloon";
     EXPECT_EQ(px(shot, 20, 60), (std::array<int, 3>{94, 75, 63})) << "the brown band";
-    Director::destroyInstance();
-    engine::TextureCache::getInstance().removeAllTextures();
-    view_ = engine::gl::GLViewImpl::createOffscreen("story", 709, 1536);
-    ASSERT_TRUE(view_);
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("spsheets/main2.plist");
+    ASSERT_NO_FATAL_FAILURE(reopenView());
+    loadSheets({"spsheets/main2.plist"});
   }
 }
 

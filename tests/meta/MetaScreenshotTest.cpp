@@ -6,23 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "MetaFixture.h"
-#include "SaveStoreFixture.h"
+#include "ScreenshotFixture.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
 #include "core/Utils.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
 #include "home/CloudSave.h"
 #include "home/Collection.h"
 #include "home/LoginBonus.h"
@@ -34,36 +26,21 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
-using Rgb = std::array<int, 3>;
+using shottest::Rgb;
 
 constexpr Rgb kFace{255, 250, 240};  // a window's cream face
 constexpr Rgb kText{94, 75, 63};     // dark text
 constexpr Rgb kWhite{255, 255, 255};
 
-class MetaScreenshotTest : public savetest::SaveStoreTest {
+class MetaScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  MetaScreenshotTest() : ScreenshotTest("meta") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
-    view_ = engine::gl::GLViewImpl::createOffscreen("meta", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    for (const char* sheet : {"spsheets/main0", "spsheets/main1", "spsheets/main2", "spsheets/main3"})
-      ASSERT_GT(
-          engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist"), 0u);
-  }
-  void TearDown() override {
-    Director::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(openView("meta"));
+    loadEverySheet();
   }
 
   // The home background with a status header, running.
@@ -85,47 +62,6 @@ class MetaScreenshotTest : public savetest::SaveStoreTest {
     Director::getInstance()->runWithScene(scene);
     return scene;
   }
-
-  engine::Bitmap shoot(const std::string& name, double seconds = 1.0) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Director::getInstance()->mainLoop(1.0 / 60);
-    fs::create_directories(build_ + "/meta");
-    const std::string file = build_ + "/meta/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    Director::getInstance()->mainLoop(1.0 / 60);
-    Director::getInstance()->mainLoop(1.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
-  }
-
-  static Rgb px(const engine::Bitmap& shot, int x, int y) {
-    const uint8_t* p = shot.at(x, shot.height - 1 - y);
-    return {p[0], p[1], p[2]};
-  }
-  static bool near(const Rgb& got, const Rgb& want, int tolerance) {
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(got[i] - want[i]) > tolerance) return false;
-    return true;
-  }
-  static ::testing::AssertionResult looks(const engine::Bitmap& shot, int x, int y, const Rgb& want,
-                                          int tolerance = 30) {
-    const Rgb got = px(shot, x, y);
-    if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << got[0] << "," << got[1] << ","
-                                         << got[2] << ", not " << want[0] << "," << want[1] << "," << want[2];
-  }
-  // Pixels of the colour `want` in the box x0..x1, y0..y1 (design points).
-  static int count(const engine::Bitmap& shot, int x0, int y0, int x1, int y1, const Rgb& want,
-                   int tolerance = 30) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += near(px(shot, x, y), want, tolerance) ? 1 : 0;
-    return n;
-  }
-
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
 };
 
 TEST_F(MetaScreenshotTest, CollectionCostumeTab) {

@@ -7,27 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "HttpTestSupport.h"
-#include "SaveStoreFixture.h"
-#include "board/FrameManager.h"
+#include "ScreenshotFixture.h"
 #include "core/TranslateManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/EngineQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/platform/Random.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
 #include "engine/ui/Menu.h"
 #include "home/Main.h"
 #include "home/Review.h"
@@ -36,59 +24,31 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
-using Pixel = std::array<int, 3>;
+using Pixel = shottest::Rgb;
 
-class AdsScreenshotTest : public savetest::SaveStoreTest {
+class AdsScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  AdsScreenshotTest() : ScreenshotTest("offers") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
-    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>(0.05f));
-    engine::Random::seed(11);
-    FrameManager::destroyInstance();
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
+    quietAudio();
+    seedRandom(11);
+    freshBoards();
     engine::EngineQueue::shared().clear();
     server_ = kambri::testing::startAppServer();
     engine::setAppServerUrl(server_->baseUrl());
-    view_ = engine::gl::GLViewImpl::createOffscreen("offers", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    for (const char* sheet : {"spsheets/main1.plist", "spsheets/main2.plist", "spsheets/main3.plist"})
-      ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet), 0u);
+    ASSERT_NO_FATAL_FAILURE(openView("offers"));
+    loadSheets({"spsheets/main1.plist", "spsheets/main2.plist", "spsheets/main3.plist"});
   }
   void TearDown() override {
     Director::destroyInstance();
     engine::HttpClient::destroyInstance();
     engine::EngineQueue::shared().clear();
     engine::setAppServerUrl("");
-    server_->stop();
-    engine::AudioEngine::setBackend(nullptr);
-    engine::Random::useSystemSource();
-    FrameManager::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
-  }
-
-  static void run(double seconds) {
-    for (int t = 0; t < static_cast<int>(seconds * 60); ++t) Director::getInstance()->mainLoop(1.0 / 60);
-  }
-
-  engine::Bitmap capture(const std::string& name) {
-    fs::create_directories(build_ + "/offers");
-    const std::string file = build_ + "/offers/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    run(2.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
+    if (server_) server_->stop();
+    ScreenshotTest::TearDown();
   }
 
   // A returning player's home scene, `seconds` after entry.
@@ -110,20 +70,7 @@ class AdsScreenshotTest : public savetest::SaveStoreTest {
         [&] { return client.pendingCount() == 0 && engine::EngineQueue::shared().pending() == 0; }));
   }
 
-  static Pixel px(const engine::Bitmap& shot, int x, int y) {
-    const uint8_t* p = shot.at(x, shot.height - 1 - y);
-    return {p[0], p[1], p[2]};
-  }
-  static int brightness(const Pixel& p) { return p[0] + p[1] + p[2]; }
-  static bool near(const Pixel& a, const Pixel& b, int tolerance = 12) {
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(a[i] - b[i]) > tolerance) return false;
-    return true;
-  }
-
-  std::string build_;
   std::unique_ptr<kambri::AppServer> server_;
-  engine::gl::GLViewImpl* view_ = nullptr;
 };
 
 TEST_F(AdsScreenshotTest, TheHomeSceneWithTheHouseAdButton) {
@@ -140,8 +87,8 @@ TEST_F(AdsScreenshotTest, TheHomeSceneWithTheHouseAdButton) {
     const uint8_t* p = picture.at(x, y);
     return Pixel{p[0], p[1], p[2]};
   };
-  EXPECT_TRUE(near(px(shot, 619, 100), pictureAt(80, 80))) << "the disc at the button's centre";
-  EXPECT_TRUE(near(px(shot, 619 - 70, 100), pictureAt(10, 80))) << "the tile at its edge";
+  EXPECT_TRUE(near(px(shot, 619, 100), pictureAt(80, 80), 12)) << "the disc at the button's centre";
+  EXPECT_TRUE(near(px(shot, 619 - 70, 100), pictureAt(10, 80), 12)) << "the tile at its edge";
 }
 
 TEST_F(AdsScreenshotTest, TheReviewPrompt) {
@@ -186,12 +133,7 @@ TEST_F(AdsScreenshotTest, TheSmallWindows) {
     ASSERT_EQ(shot.width, 709);
     EXPECT_LT(brightness(px(shot, 20, 1300)), 300) << "the scene is dimmed";
     EXPECT_GT(brightness(px(shot, 100, c.faceY)), 650) << "the window's face";
-    Director::destroyInstance();
-    engine::TextureCache::getInstance().removeAllTextures();
-    view_ = engine::gl::GLViewImpl::createOffscreen("offers", 709, 1536);
-    ASSERT_TRUE(view_);
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
+    ASSERT_NO_FATAL_FAILURE(reopenView());
   }
 }
 

@@ -6,22 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "LevelSource.h"
-#include "SaveStoreFixture.h"
+#include "ScreenshotFixture.h"
 #include "board/BlocksManager.h"
-#include "board/FrameManager.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "play/Block.h"
 #include "play/BlockHint.h"
@@ -29,7 +21,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
 
 const char* const kEveryKind =
@@ -43,34 +34,18 @@ const char* const kEveryKind =
     "1    2    3    4    5    6    0    1    2\n"
     "3    4    5    6    0    1    2    3    4\n";
 
-class PieceScreenshotTest : public savetest::SaveStoreTest {
+class PieceScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  PieceScreenshotTest() : ScreenshotTest("play") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    view_ = engine::gl::GLViewImpl::createOffscreen("play", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    for (const char* sheet : {"spsheets/main0.plist", "spsheets/main1.plist"})
-      ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet), 0u);
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
+    freshBoards();
+    ASSERT_NO_FATAL_FAILURE(openView("play"));
+    loadSheets({"spsheets/main0.plist", "spsheets/main1.plist"});
     scene_ = engine::Scene::create();
     scene_->addChild(engine::LayerColor::create(engine::Color4B(214, 232, 222, 255)));
     Director::getInstance()->runWithScene(scene_);
-  }
-  void TearDown() override {
-    Director::destroyInstance();
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
   }
 
   engine::Vec2 at(int grid, bool rival) const {
@@ -99,26 +74,10 @@ class PieceScreenshotTest : public savetest::SaveStoreTest {
     }
   }
 
-  engine::Bitmap shoot(const std::string& name, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Director::getInstance()->mainLoop(1.0 / 60);
-    fs::create_directories(build_ + "/play");
-    const std::string file = build_ + "/play/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    Director::getInstance()->mainLoop(1.0 / 60);
-    Director::getInstance()->mainLoop(1.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
+  static shottest::Rgb px(const engine::Bitmap& shot, engine::Vec2 p) {
+    return ScreenshotTest::px(shot, p.x, p.y);
   }
 
-  static std::array<int, 3> px(const engine::Bitmap& shot, engine::Vec2 p) {
-    const uint8_t* c = shot.at(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
-    return {c[0], c[1], c[2]};
-  }
-
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
   engine::Scene* scene_ = nullptr;
 };
 

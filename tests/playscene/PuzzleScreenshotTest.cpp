@@ -9,27 +9,18 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "LevelSource.h"
-#include "SaveStoreFixture.h"
+#include "ScreenshotFixture.h"
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/platform/Random.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/Renderer.h"
 #include "engine/ui/MenuItem.h"
 #include "play/BlockBase.h"
 #include "play/Booster.h"
@@ -37,17 +28,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
 
-class PuzzleScreenshotTest : public savetest::SaveStoreTest {
+class PuzzleScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  PuzzleScreenshotTest() : ScreenshotTest("playscene") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
     playingStore({{"_itemNum_0", "3"},
                   {"_itemNum_1", "0"},
                   {"_itemNum_2", "120"},
@@ -60,54 +48,12 @@ class PuzzleScreenshotTest : public savetest::SaveStoreTest {
                   {"_helpFlg_20", "1"},
                   {"_helpFlg_29", "1"}});
     TranslateManager::getInstance()->load();
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::seed(7);
-    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>(0.05f));
-    view_ = engine::gl::GLViewImpl::createOffscreen("playscene", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    for (const char* sheet : {"spsheets/main0", "spsheets/main1", "spsheets/main2", "spsheets/main3"})
-      ASSERT_GT(
-          engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist"), 0u);
+    freshBoards();
+    seedRandom(7);
+    quietAudio();
+    ASSERT_NO_FATAL_FAILURE(openView("playscene"));
+    loadEverySheet();
   }
-  void TearDown() override {
-    Director::destroyInstance();
-    engine::AudioEngine::setBackend(nullptr);
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::useSystemSource();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
-  }
-
-  void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
-      Director::getInstance()->mainLoop(1.0 / 60);
-  }
-
-  engine::Bitmap shoot(const std::string& name) {
-    fs::create_directories(build_ + "/playscene");
-    const std::string file = build_ + "/playscene/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    Director::getInstance()->mainLoop(1.0 / 60);
-    Director::getInstance()->mainLoop(1.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
-  }
-
-  static std::array<int, 3> px(const engine::Bitmap& shot, float x, float y) {
-    const uint8_t* p = shot.at(static_cast<int>(x), shot.height - 1 - static_cast<int>(y));
-    return {p[0], p[1], p[2]};
-  }
-
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
 };
 
 TEST_F(PuzzleScreenshotTest, StartPlayAndUnderWay) {
@@ -116,11 +62,11 @@ TEST_F(PuzzleScreenshotTest, StartPlayAndUnderWay) {
   Director::getInstance()->runWithScene(puzzle);
 
   run(2.7);
-  engine::Bitmap versus = shoot("start");
+  engine::Bitmap versus = capture("start");
   ASSERT_EQ(versus.width, 709);
 
   run(3.0);
-  engine::Bitmap play = shoot("play");
+  engine::Bitmap play = capture("play");
   // An odd cell of the board shows its plain square, undimmed.
   const BoardPoint odd = BlocksManager::getInstance()->getPosition(41, false);
   const auto square = px(play, odd.x + 30, odd.y + 30);
@@ -139,7 +85,7 @@ TEST_F(PuzzleScreenshotTest, StartPlayAndUnderWay) {
   puzzle->showFilter();
   puzzle->showUseItemKira(0);
   run(1.0);
-  engine::Bitmap underway = shoot("underway");
+  engine::Bitmap underway = capture("underway");
   const auto dimmedSquare = px(underway, odd.x + 30, odd.y + 30);
   EXPECT_LT(dimmedSquare[1], square[1]) << "the armed item's filter darkens the scene";
 }
@@ -154,7 +100,7 @@ TEST_F(PuzzleScreenshotTest, BoardsWithTheirFeatures) {
     run(5.5);
     char name[32];
     std::snprintf(name, sizeof name, "board_s%04d", stage);
-    engine::Bitmap shot = shoot(name);
+    engine::Bitmap shot = capture(name);
     ASSERT_EQ(shot.width, 709);
     // A hole shows the background, not a cell square.
     BlocksManager* model = BlocksManager::getInstance();
@@ -183,7 +129,7 @@ TEST_F(PuzzleScreenshotTest, ContinueQuitSettingAndBoosterWindows) {
   BlocksManager::getInstance()->setLoseState(2);
   puzzle->showContinueWindow(true);
   run(0.5);
-  engine::Bitmap offer = shoot("continue");
+  engine::Bitmap offer = capture("continue");
   EXPECT_GT(px(offer, c.x, c.y - 100)[0], 150) << "the window's frame stands over the dimmed scene";
   EXPECT_LT(px(offer, 20, 20)[0], 80) << "the scene beneath is dimmed";
   puzzle->removeChildByName("continue");
@@ -192,12 +138,12 @@ TEST_F(PuzzleScreenshotTest, ContinueQuitSettingAndBoosterWindows) {
   BlocksManager::getInstance()->setLoseState(0);
   puzzle->showSetting();
   run(0.3);
-  engine::Bitmap setting = shoot("setting");
+  engine::Bitmap setting = capture("setting");
   EXPECT_NE(puzzle->getChildByTag(Puzzle::kTagSettingPanel), nullptr);
 
   puzzle->showQuitWindow();
   run(0.5);
-  engine::Bitmap quit = shoot("quit");
+  engine::Bitmap quit = capture("quit");
   EXPECT_GT(px(quit, c.x, c.y - 100)[0], 150);
   puzzle->removeChildByTag(Puzzle::kTagWindow);
 
@@ -211,7 +157,7 @@ TEST_F(PuzzleScreenshotTest, ContinueQuitSettingAndBoosterWindows) {
   home->addChild(window, Booster::kHomeTag, Booster::kHomeTag);
   window->createWindow(false);
   run(0.5);
-  engine::Bitmap booster = shoot("booster");
+  engine::Bitmap booster = capture("booster");
   EXPECT_GT(px(booster, c.x, c.y - 70)[0], 150);
 }
 
@@ -234,11 +180,11 @@ TEST_F(PuzzleScreenshotTest, AMoveBreaksAndFalls) {
     piece->preMove(hint.grid, target);
   }
   run(0.2);
-  shoot("move-break");
+  capture("move-break");
   run(0.6);
-  shoot("move-fall");
+  capture("move-fall");
   run(4.0);
-  engine::Bitmap rest = shoot("move-rest");
+  engine::Bitmap rest = capture("move-rest");
   // At rest every cell of the player's board shows its piece again: the
   // centre of a cell is no longer the plain square's colour.
   for (int cell : {4, 40, 76}) {
@@ -266,10 +212,10 @@ TEST_F(PuzzleScreenshotTest, ItemsArmedAndAtWork) {
   };
   // The meadow below the board, before and while the item is armed.
   const engine::Vec2 meadow(354, 60);
-  const auto bright = px(shoot("item_before"), meadow.x, meadow.y);
+  const auto bright = px(capture("item_before"), meadow.x, meadow.y);
   press(2);
   run(0.6);
-  engine::Bitmap armed = shoot("item_armed");
+  engine::Bitmap armed = capture("item_armed");
   EXPECT_LT(px(armed, meadow.x, meadow.y)[1], bright[1]) << "the filter darkens the scene";
 
   press(2);  // disarmed
@@ -278,7 +224,7 @@ TEST_F(PuzzleScreenshotTest, ItemsArmedAndAtWork) {
   ASSERT_NE(piece, nullptr);
   piece->touchBegan(piece->getPosition());
   run(0.25);
-  shoot("item_hammer");
+  capture("item_hammer");
   EXPECT_EQ(BlocksManager::getInstance()->getUseItem(), -1);
 }
 
@@ -294,12 +240,12 @@ TEST_F(PuzzleScreenshotTest, HintAndShuffleBanners) {
   for (int g = 0; g < 81; ++g)
     if (puzzle->getChildByTag(Puzzle::kTagHint + g)) hinted.push_back(g);
   ASSERT_FALSE(hinted.empty()) << "the stage opens with a move to show";
-  engine::Bitmap hint = shoot("hint");
+  engine::Bitmap hint = capture("hint");
 
   // Without the hint the same cells look different.
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("removeHint");
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("cardUnBlink");
-  engine::Bitmap plain = shoot("hint_gone");
+  engine::Bitmap plain = capture("hint_gone");
   int changed = 0;
   for (int g : hinted) {
     const BoardPoint p = model->getPosition(g, false);
@@ -333,7 +279,7 @@ TEST_F(PuzzleScreenshotTest, HintAndShuffleBanners) {
   int banners = 0;
   for (engine::Node* child : puzzle->getChildren()) banners += child->getTag() == Puzzle::kTagShuffleBanner;
   EXPECT_EQ(banners, 2);
-  engine::Bitmap shuffle = shoot("shuffle");
+  engine::Bitmap shuffle = capture("shuffle");
   const engine::Vec2 c = Director::getInstance()->getVisibleOrigin() +
                          engine::Vec2(Director::getInstance()->getVisibleSize().width / 2,
                                       Director::getInstance()->getVisibleSize().height / 2);

@@ -6,89 +6,41 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
 #include "LevelSource.h"
-#include "SaveStoreFixture.h"
+#include "ScreenshotFixture.h"
 #include "board/BlocksManager.h"
-#include "board/FrameManager.h"
 #include "core/TranslateManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/platform/Random.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
 #include "play/BlockBase.h"
 #include "play/Puzzle.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
 
 struct Moment;
 
-class SpecialsScreenshotTest : public savetest::SaveStoreTest {
+class SpecialsScreenshotTest : public shottest::ScreenshotTest {
  protected:
   // Enters a stage, puts the moment's board on it, sets the move off and
   // shoots the board before and while it runs.
-  void capture(const Moment& moment);
+  void shootMoment(const Moment& moment);
+
+  SpecialsScreenshotTest() : ScreenshotTest("playscene") {}
 
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
     playingStore({});
     TranslateManager::getInstance()->load();
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::seed(17);
-    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>(0.05f));
-    view_ = engine::gl::GLViewImpl::createOffscreen("specials", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    for (const char* sheet : {"spsheets/main0", "spsheets/main1", "spsheets/main2", "spsheets/main3"})
-      ASSERT_GT(
-          engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist"), 0u);
-  }
-  void TearDown() override {
-    Director::destroyInstance();
-    engine::AudioEngine::setBackend(nullptr);
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::useSystemSource();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
-  }
-
-  void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
-      Director::getInstance()->mainLoop(1.0 / 60);
-  }
-
-  engine::Bitmap shoot(const std::string& name) {
-    fs::create_directories(build_ + "/playscene");
-    const std::string file = build_ + "/playscene/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    // The capture is taken at the next frame and written the frame after.
-    Director::getInstance()->mainLoop(1.0 / 60);
-    Director::getInstance()->mainLoop(1.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
+    freshBoards();
+    seedRandom(17);
+    quietAudio();
+    ASSERT_NO_FATAL_FAILURE(openView("specials"));
+    loadEverySheet();
   }
 
   // The stage under way with `cells` put on the pattern board, both boards.
@@ -140,8 +92,6 @@ class SpecialsScreenshotTest : public savetest::SaveStoreTest {
     piece->preMove(a, b);
   }
 
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
   Puzzle* puzzle_ = nullptr;
 };
 
@@ -153,11 +103,11 @@ struct Moment {
   double after;  // seconds from the move to the shot
 };
 
-void SpecialsScreenshotTest::capture(const Moment& m) {
+void SpecialsScreenshotTest::shootMoment(const Moment& m) {
   enter();
   setBoard(m.cells);
   run(0.2);
-  const engine::Bitmap before = shoot(std::string(m.name) + "_before");
+  const engine::Bitmap before = capture(std::string(m.name) + "_before");
   for (bool rival : {false, true}) {
     if (rival && !m.rival) continue;
     if (m.to < 0)
@@ -166,25 +116,25 @@ void SpecialsScreenshotTest::capture(const Moment& m) {
       swap(m.from, m.to, rival);
   }
   run(m.after);
-  const engine::Bitmap during = shoot(m.name);
+  const engine::Bitmap during = capture(m.name);
   ASSERT_EQ(during.width, before.width);
   EXPECT_GT(changed(before, during), 400) << "the effect shows on the board";
 }
 
 // Two lines make a cross: four beams leave 41 with their ghosts.
 TEST_F(SpecialsScreenshotTest, LineBlast) {
-  capture({"special_line_blast", {{40, "10"}, {41, "11"}}, 40, 41, false, 0.17});
+  shootMoment({"special_line_blast", {{40, "10"}, {41, "11"}}, 40, 41, false, 0.17});
 }
 
-TEST_F(SpecialsScreenshotTest, Bomb) { capture({"special_bomb", {{40, "30"}}, 40, -1, false, 0.28}); }
+TEST_F(SpecialsScreenshotTest, Bomb) { shootMoment({"special_bomb", {{40, "30"}}, 40, -1, false, 0.28}); }
 
 // Projectiles on both boards, each trailing its smoke.
 TEST_F(SpecialsScreenshotTest, ColourBombInFlight) {
-  capture({"special_colour_bomb", {{40, "50"}}, 40, 41, true, 0.6});
+  shootMoment({"special_colour_bomb", {{40, "50"}}, 40, 41, true, 0.6});
 }
 
 TEST_F(SpecialsScreenshotTest, AirplaneInFlight) {
-  capture({"special_airplane", {{40, "20"}, {0, "9"}}, 40, -1, false, 0.35});
+  shootMoment({"special_airplane", {{40, "20"}, {0, "9"}}, 40, -1, false, 0.35});
 }
 
 }  // namespace

@@ -6,24 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "SaveStoreFixture.h"
+#include "ScreenshotFixture.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/platform/Random.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "ui/Error.h"
 #include "ui/Header.h"
@@ -32,9 +24,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
-using Rgb = std::array<int, 3>;
+using shottest::Rgb;
 
 // Colours of the window art as drawn (design points map to pixels one to one).
 constexpr Rgb kFace{255, 250, 240};        // a window's cream face
@@ -48,18 +39,15 @@ constexpr Rgb kStar{255, 231, 137};        // the header's star
 // The header row, 150 below the top of the screen.
 constexpr int kHeaderY = 1536 - 150;
 
-class ScreenshotTest : public savetest::SaveStoreTest {
+class ScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  ScreenshotTest() : shottest::ScreenshotTest("uipieces") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(shottest::ScreenshotTest::SetUp());
     // The counters' sparkles are particles: a fixed seed keeps them off the
     // pixels the checks read, run after run.
-    engine::Random::seed(20261229);
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    auto& files = engine::FileUtils::getInstance();
-    files.addSearchPath(build_ + "/Resources");
+    seedRandom(20261229);
     playingStore({{"_coin", "12500"},
                   {"_star", "37"},
                   {"_lifeNum", "2"},
@@ -69,10 +57,7 @@ class ScreenshotTest : public savetest::SaveStoreTest {
                   {"_helpFlg_4", "1"},
                   {"_helpFlg_7", "1"}});
     TranslateManager::getInstance()->load();
-    view_ = engine::gl::GLViewImpl::createOffscreen("uipieces", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
+    ASSERT_NO_FATAL_FAILURE(openView("uipieces"));
     size_t frames = 0;
     for (const char* sheet : {"spsheets/main0", "spsheets/main1", "spsheets/main2", "spsheets/main3"})
       frames +=
@@ -88,57 +73,9 @@ class ScreenshotTest : public savetest::SaveStoreTest {
     }
     Director::getInstance()->runWithScene(scene_);
   }
-  void TearDown() override {
-    engine::Random::useSystemSource();
-    Director::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
-  }
 
-  // Lets the window settle, then writes the screen.
-  engine::Bitmap shoot(const std::string& name, double seconds = 1.0) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Director::getInstance()->mainLoop(1.0 / 60);
-    fs::create_directories(build_ + "/uipieces");
-    const std::string file = build_ + "/uipieces/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    Director::getInstance()->mainLoop(1.0 / 60);
-    Director::getInstance()->mainLoop(1.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
-  }
-
-  static std::array<int, 3> px(const engine::Bitmap& shot, int x, int y) {
-    const uint8_t* p = shot.at(x, shot.height - 1 - y);
-    return {p[0], p[1], p[2]};
-  }
   // The stripe colour dimmed by a black backdrop at 200: about a fifth of it.
-  static bool dimmed(const std::array<int, 3>& c) { return c[0] < 80 && c[1] < 80 && c[2] < 80; }
-
-  static bool near(const Rgb& got, const Rgb& want, int tolerance) {
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(got[i] - want[i]) > tolerance) return false;
-    return true;
-  }
-  // The pixel at design point (x, y) has the colour `want`.
-  static ::testing::AssertionResult looks(const engine::Bitmap& shot, int x, int y, const Rgb& want,
-                                          int tolerance = 30) {
-    const Rgb got = px(shot, x, y);
-    if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << got[0] << "," << got[1] << ","
-                                         << got[2] << ", not " << want[0] << "," << want[1] << "," << want[2];
-  }
-  // Pixels of the colour `want` in the box x0..x1, y0..y1 (design points).
-  static int count(const engine::Bitmap& shot, int x0, int y0, int x1, int y1, const Rgb& want,
-                   int tolerance = 30) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += near(px(shot, x, y), want, tolerance) ? 1 : 0;
-    return n;
-  }
+  static bool dimmed(const Rgb& c) { return c[0] < 80 && c[1] < 80 && c[2] < 80; }
 
   Header* header() {
     auto* h = new Header();
@@ -148,8 +85,6 @@ class ScreenshotTest : public savetest::SaveStoreTest {
     return h;
   }
 
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
   engine::Scene* scene_ = nullptr;
 };
 
