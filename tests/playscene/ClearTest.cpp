@@ -536,7 +536,7 @@ TEST_F(ClearTest, ARealStagePlayedToAClear) {
     engine::UserDefault::getInstance().setIntegerForKey("keypig", 1);
     engine::RefPtr<WinPuzzle> kept(enter(5));
     ASSERT_EQ(puzzle_->getCurrentTurn(), 20) << "stage 5's level database is generated into the build";
-    ASSERT_EQ(FrameManager::getInstance()->getVConditionsColor(0), 0) << "stage 5 asks for 30 of kind 0";
+    ASSERT_EQ(FrameManager::getInstance()->getVConditionsColor(0), 0) << "stage 5 asks for 24 of kind 0";
     BlocksManager* model = BlocksManager::getInstance();
     int moves = 0;
     while (clearState() == 0) {
