@@ -1,7 +1,8 @@
 // The level editor drawn offscreen, kept as build/<flavour>/devtools/
-// editor_list.png, editor_board.png and editor_goals.png for a look. Coarse
-// checks: the list's grey field and white buttons, the board's coloured
-// squares and cells, the goals window's frame.
+// editor_list.png, editor_board.png, editor_goals.png and
+// editor_warp_refused.png for a look. Coarse checks: the list's grey field
+// and white buttons, the board's coloured squares and cells, the goals
+// window's frame, a refused number's red message.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
+#include "engine/ui/EditBox.h"
 
 namespace {
 
@@ -164,6 +166,27 @@ TEST_F(EditorScreenshotTest, TheStageListAndTheBoard) {
   const engine::Bitmap goals = capture("editor_goals");
   const Pixel frame = px(goals, cx + 250, cy - 150);
   EXPECT_GT(frame[0] + frame[1] + frame[2], 3 * 150) << "the window's frame is drawn";
+  ASSERT_TRUE(editor->tapConditionsOk());
+  run(0.5);
+
+  // A refused warp: the window stays with the reason in red at its top.
+  editor->showWarpWindow();
+  run(0.5);
+  editor->tapWarpAdd();
+  engine::Node* layer = editor->windowLayer();
+  ASSERT_NE(layer, nullptr);
+  dynamic_cast<engine::ui::EditBox*>(layer->getChildByName("edit_1"))->setText("81");
+  dynamic_cast<engine::ui::EditBox*>(layer->getChildByName("edit2_1"))->setText("3");
+  EXPECT_FALSE(editor->tapWarpOk());
+  run(0.2);
+  const engine::Bitmap refused = capture("editor_warp_refused");
+  int red = 0;
+  for (float y = cy + 340; y < cy + 380; y += 2)
+    for (float x = cx - 280; x < cx + 280; x += 2) {
+      const Pixel p = px(refused, x, y);
+      if (p[0] > 180 && p[1] < 90 && p[2] < 90) ++red;
+    }
+  EXPECT_GT(red, 20) << "the message is drawn in red";
 }
 
 }  // namespace
