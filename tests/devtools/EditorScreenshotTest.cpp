@@ -6,87 +6,36 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "SaveStoreFixture.h"
-#include "board/BlocksManager.h"
+#include "ScreenshotFixture.h"
 #include "board/FrameManager.h"
 #include "core/TranslateManager.h"
 #include "devtools/FrameEdit.h"
 #include "devtools/FrameEditSelect.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Bitmap.h"
-#include "engine/platform/Random.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gl/GLViewImpl.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
 #include "engine/ui/EditBox.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Director;
-using Pixel = std::array<int, 3>;
+using Pixel = shottest::Rgb;
 
-class EditorScreenshotTest : public savetest::SaveStoreTest {
+class EditorScreenshotTest : public shottest::ScreenshotTest {
  protected:
+  EditorScreenshotTest() : ScreenshotTest("devtools") {}
+
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
-    engine::AudioEngine::setBackend(std::make_shared<engine::HeadlessAudio>(0.05f));
-    engine::Random::seed(11);
-    FrameManager::destroyInstance();
-    BlocksManager::destroyInstance();
-    view_ = engine::gl::GLViewImpl::createOffscreen("editor", 709, 1536);
-    ASSERT_TRUE(view_) << "offscreen GL is required (Mesa EGL surfaceless)";
-    Director::getInstance()->setOpenGLView(view_);
-    view_->setDesignResolutionSize(709, 1536, engine::ResolutionPolicy::NO_BORDER);
-    for (const char* sheet : {"spsheets/main0.plist", "spsheets/main2.plist", "spsheets/main3.plist"})
-      ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet), 0u);
+    ASSERT_NO_FATAL_FAILURE(ScreenshotTest::SetUp());
+    quietAudio();
+    seedRandom(11);
+    freshBoards();
+    ASSERT_NO_FATAL_FAILURE(openView("editor"));
+    loadSheets({"spsheets/main0.plist", "spsheets/main2.plist", "spsheets/main3.plist"});
     playingStore({});
     TranslateManager::getInstance()->load();
-  }
-  void TearDown() override {
-    Director::destroyInstance();
-    engine::AudioEngine::setBackend(nullptr);
-    engine::Random::useSystemSource();
-    FrameManager::destroyInstance();
-    BlocksManager::destroyInstance();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
-  }
-
-  static void run(double seconds) {
-    for (int t = 0; t < static_cast<int>(seconds * 60); ++t) Director::getInstance()->mainLoop(1.0 / 60);
-  }
-
-  engine::Bitmap capture(const std::string& name) {
-    fs::create_directories(build_ + "/devtools");
-    const std::string file = build_ + "/devtools/" + name + ".png";
-    bool saved = false;
-    Director::getInstance()->getRenderer()->captureScreen(file,
-                                                          [&](bool ok, const std::string&) { saved = ok; });
-    run(2.0 / 60);
-    EXPECT_TRUE(saved) << file;
-    return engine::Bitmap::load(file);
-  }
-
-  static Pixel px(const engine::Bitmap& shot, float x, float y) {
-    const uint8_t* p = shot.at(static_cast<int>(x), shot.height - 1 - static_cast<int>(y));
-    return {p[0], p[1], p[2]};
   }
 
   // A level with a bit of everything: kinds, a hole, overlays, a stop bar,
@@ -116,9 +65,6 @@ class EditorScreenshotTest : public savetest::SaveStoreTest {
     ASSERT_TRUE(store->save(n));
     FrameManager::destroyInstance();
   }
-
-  std::string build_;
-  engine::gl::GLViewImpl* view_ = nullptr;
 };
 
 TEST_F(EditorScreenshotTest, TheStageListAndTheBoard) {
