@@ -10,6 +10,7 @@
 #include "core/InitLoading.h"
 #include "engine/base/LogCapture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
@@ -199,6 +200,31 @@ TEST_F(StartupTest, TheTutorialDecidesBetweenTheOpeningAndTheHomeScene) {
     // No transition on the way.
     EXPECT_FALSE(driver_->runningScene()->isTransition());
   }
+}
+
+// The desktop launcher's developer scenes: a start scene asked for comes
+// after the loading in place of home or the opening, once; the next boot
+// (a cloud load restarts here) is the game's own again.
+TEST_F(StartupTest, AStartSceneAskedForComesOnceAfterTheLoading) {
+  startFrom(kReturningPlayer);
+  int made = 0;
+  InitLoading::setStartScene([&made] {
+    ++made;
+    engine::Scene* dev = engine::Scene::create();
+    dev->setName("DevStart");
+    return dev;
+  });
+  launchToFirstScene();
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_EQ(scene()->getName(), "DevStart") << driver_->dumpTree();
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("bean_00.png"), nullptr)
+      << "the sheets were loaded first";
+
+  driver_->runWithScene(InitLoading::scene());
+  driver_->tick(2);
+  EXPECT_NE(dynamic_cast<Main*>(scene()), nullptr) << driver_->dumpTree();
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(StartupTest, TheHomeSceneShowsTheBackgroundOfThePlayersArea) {
