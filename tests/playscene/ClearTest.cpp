@@ -41,25 +41,6 @@ class WinPuzzle : public TestPuzzle {
   std::vector<std::string> screens;
 };
 
-// A board without any match: kind (x + 2y) mod 5, with the level codes of
-// `cells` put in. 72, 73 and 75 as 5s make a run of three by swapping 74
-// and 75.
-std::string boardWith(const std::map<int, std::string>& cells) {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    auto found = cells.find(cell);
-    rows += found != cells.end() ? found->second : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-const std::map<int, std::string> kRun = {{72, "5"}, {73, "5"}, {75, "5"}};
-
-std::map<int, std::string> with(std::map<int, std::string> cells, const std::map<int, std::string>& more) {
-  for (const auto& [cell, code] : more) cells[cell] = code;
-  return cells;
-}
-
 // A label's texts as they change, tick by tick.
 class TextTrace {
  public:
@@ -122,47 +103,14 @@ class ClearTest : public PlaySceneTest {
     for (const char* sheet :
          {"spsheets/main0.plist", "spsheets/main1.plist", "spsheets/main2.plist", "spsheets/main3.plist"})
       engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-    puzzle_ = WinPuzzle::create(stage, debug);
-    driver_->runWithScene(puzzle_);
-    entered_ = driver_->now();
-    at(6.0);
-    puzzle_->setRivalWaitTime(1e6f);
+    puzzle_ = enterScene(WinPuzzle::create(stage, debug));
+    holdRival();
     return puzzle_;
   }
 
   // Puts `rows` on both boards with fresh pieces, goal 0 and the moves.
   void setBoard(const std::string& rows, int kind, int num, int turns) {
-    BlocksManager* model = BlocksManager::getInstance();
-    FrameManager* level = FrameManager::getInstance();
-    for (int cell = 0; cell < 81; ++cell) {
-      puzzle_->removeChildByTag(kTagBlock + cell);
-      puzzle_->removeChildByTag(kTagEBlock + cell);
-    }
-    std::string error;
-    auto cells = levelc::parseBoard(rows, &error);
-    ASSERT_TRUE(cells.has_value()) << error;
-    model->setBlocks(*cells);
-    model->cpBlockToEblock();
-    level->setVConditionsColor(0, kind);
-    level->setVConditionsNum(0, num);
-    level->setVConditionsColor(1, -1);
-    level->setVConditionsNum(1, -1);
-    for (bool rival : {false, true})
-      for (int goal : {0, 1}) puzzle_->setGoalCount(goal, rival, 0);
-    model->setClearState(0);
-    model->setLoseState(0);
-    puzzle_->setCurrentTurn(turns);
-    puzzle_->deployBlocks();
-    puzzle_->deployEBlocks();
-    puzzle_->showConditions();
-    puzzle_->hints = 0;
-  }
-
-  // The winning run of three: the piece charges the move.
-  void playRun() {
-    auto* piece = dynamic_cast<BlockBase*>(puzzle_->getChildByTag(kTagBlock + 75));
-    ASSERT_NE(piece, nullptr);
-    piece->preMove(74, 75);
+    setBoards(rows, "", {kind, num}, {}, turns);
   }
 
   int clearState() const { return BlocksManager::getInstance()->getClearState(); }

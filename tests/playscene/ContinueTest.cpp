@@ -32,67 +32,17 @@ class ContinuePuzzle : public TestPuzzle {
   int clearWindows = 0;
 };
 
-// A board without any match: kind (x + 2y) mod 5; 72, 73 and 75 are 5s, so
-// swapping 74 and 75 makes a run of three 5s (5 never falls in).
-std::string runBoard() {
-  const std::map<int, std::string> cells = {{72, "5"}, {73, "5"}, {75, "5"}};
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    auto found = cells.find(cell);
-    rows += found != cells.end() ? found->second : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-
 class ContinueTest : public PlaySceneTest {
  protected:
   savetest::Rows rows() const override {
     return {{"_lifeNum", "5"}, {"_coin", "5000"}, {"_helpFlg_6", "1"}, {"_clearLevel", "5"}};
   }
 
-  ContinuePuzzle* enter() {
-    puzzle_ = ContinuePuzzle::create();
-    driver_->runWithScene(puzzle_);
-    entered_ = driver_->now();
-    at(6.0);
-    return puzzle_;
-  }
+  ContinuePuzzle* enter() { return puzzle_ = enterScene(ContinuePuzzle::create()); }
 
   // The run board on both boards, goal 0 of `kind` x `num` (and goal 1).
   void setBoard(int kind, int num, int turns, int kind1 = -1, int num1 = -1) {
-    BlocksManager* model = BlocksManager::getInstance();
-    FrameManager* level = FrameManager::getInstance();
-    for (int cell = 0; cell < 81; ++cell) {
-      puzzle_->removeChildByTag(kTagBlock + cell);
-      puzzle_->removeChildByTag(kTagEBlock + cell);
-    }
-    std::string error;
-    auto cells = levelc::parseBoard(runBoard(), &error);
-    ASSERT_TRUE(cells.has_value()) << error;
-    model->setBlocks(*cells);
-    model->cpBlockToEblock();
-    level->setVConditionsColor(1, -1);
-    level->setVConditionsNum(1, -1);
-    level->setVConditionsColor(0, kind);
-    level->setVConditionsNum(0, num);
-    level->setVConditionsColor(1, kind1);
-    level->setVConditionsNum(1, num1);
-    for (bool rival : {false, true})
-      for (int goal : {0, 1}) puzzle_->setGoalCount(goal, rival, 0);
-    model->setClearState(0);
-    model->setLoseState(0);
-    puzzle_->setCurrentTurn(turns);
-    puzzle_->deployBlocks();
-    puzzle_->deployEBlocks();
-    puzzle_->showConditions();
-  }
-
-  // The player's move that makes the run (the piece charges the move).
-  void playRun() {
-    auto* piece = dynamic_cast<BlockBase*>(puzzle_->getChildByTag(kTagBlock + 75));
-    ASSERT_NE(piece, nullptr);
-    piece->preMove(74, 75);
+    setBoards(boardWith(kRun), "", {kind, num}, {kind1, num1}, turns);
   }
 
   // The retry window (the offer, still closing, holds the same tag).

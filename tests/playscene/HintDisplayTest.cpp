@@ -50,81 +50,16 @@ class Blinks {
   engine::EventListenerCustom* listener_ = nullptr;
 };
 
-std::string boardWith(const std::map<int, std::string>& cells) {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    auto found = cells.find(cell);
-    rows += found != cells.end() ? found->second : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-
-// Swapping 74 and 75 makes a run of three 5s at 72-74.
-const std::map<int, std::string> kRun = {{72, "5"}, {73, "5"}, {75, "5"}};
-
-const char* kNoMoveBoard =
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n";
-
-// Obstacles everywhere but two beans.
-std::string stuckBoard() {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    rows += cell == 40 ? "1" : cell == 41 ? "2" : "101";
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-
 class HintDisplayTest : public PlaySceneTest {
  protected:
-  HintPuzzle* enter() {
-    puzzle_ = HintPuzzle::create();
-    driver_->runWithScene(puzzle_);
-    entered_ = driver_->now();
-    at(6.0);
-    return puzzle_;
-  }
+  HintPuzzle* enter() { return puzzle_ = enterScene(HintPuzzle::create()); }
 
   // The player's board from level rows (the rival keeps a board without a
   // move and waits), a goal far off, fresh pieces.
   void setBoard(const std::string& rows) {
-    BlocksManager* model = BlocksManager::getInstance();
-    FrameManager* level = FrameManager::getInstance();
-    for (int cell = 0; cell < 81; ++cell) {
-      puzzle_->removeChildByTag(kTagBlock + cell);
-      puzzle_->removeChildByTag(kTagEBlock + cell);
-      puzzle_->removeChildByTag(Puzzle::kTagHint + cell);
-    }
-    std::string error;
-    auto player = levelc::parseBoard(rows, &error);
-    ASSERT_TRUE(player.has_value()) << error;
-    model->setBlocks(*levelc::parseBoard(kNoMoveBoard));
-    model->cpBlockToEblock();
-    model->setBlocks(*player);
-    level->setVConditionsColor(1, -1);
-    level->setVConditionsNum(1, -1);
-    level->setVConditionsColor(0, 5);
-    level->setVConditionsNum(0, 30);
-    model->setClearState(0);
-    model->setLoseState(0);
-    puzzle_->setCurrentTurn(12);
-    puzzle_->setRivalWaitTime(1e6f);
-    puzzle_->deployBlocks();
-    puzzle_->deployEBlocks();
-    puzzle_->showConditions();
-  }
-
-  BlockBase* piece(int cell) const {
-    return dynamic_cast<BlockBase*>(puzzle_->getChildByTag(kTagBlock + cell));
+    for (int cell = 0; cell < 81; ++cell) puzzle_->removeChildByTag(Puzzle::kTagHint + cell);
+    setBoards(rows, kNoMoveBoard, {5, 30}, {}, 12);
+    holdRival();
   }
 
   // The cells that show a hint sprite.

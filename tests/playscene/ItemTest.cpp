@@ -16,18 +16,6 @@
 namespace playtest {
 namespace {
 
-// A board without any match: kind (x + 2y) mod 5, with the level codes of
-// `cells` put in.
-std::string boardWith(const std::map<int, std::string>& cells) {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    auto found = cells.find(cell);
-    rows += found != cells.end() ? found->second : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-
 // One piece of each sort an item may or may not take.
 constexpr int kPlain = 40;        // a bean of kind 2
 constexpr int kChained = 10;      // a bean of kind 3 in a chain
@@ -51,32 +39,9 @@ class ItemTest : public PlaySceneTest {
 
   // `cells` on both boards with fresh pieces, goal 0 of `kind` x 40.
   void setBoard(const std::map<int, std::string>& cells, int goalKind = 4) {
-    BlocksManager* model = BlocksManager::getInstance();
-    FrameManager* level = FrameManager::getInstance();
-    for (int cell = 0; cell < 81; ++cell) {
-      puzzle_->removeChildByTag(kTagBlock + cell);
-      puzzle_->removeChildByTag(kTagEBlock + cell);
-    }
-    std::string error;
-    auto parsed = levelc::parseBoard(boardWith(cells), &error);
-    ASSERT_TRUE(parsed.has_value()) << error;
-    model->setBlocks(*parsed);
-    model->cpBlockToEblock();
-    ASSERT_TRUE(model->getMatches(model->getBlocks()).empty());
-    level->setVConditionsColor(1, -1);
-    level->setVConditionsNum(1, -1);
-    level->setVConditionsColor(0, goalKind);
-    level->setVConditionsNum(0, 40);
-    for (bool rival : {false, true})
-      for (int goal : {0, 1}) puzzle_->setGoalCount(goal, rival, 0);
-    model->setClearState(0);
-    model->setLoseState(0);
-    puzzle_->setCurrentTurn(12);
+    ASSERT_NO_FATAL_FAILURE(setBoards(boardWith(cells), "", {goalKind, 40}, {}, 12));
+    ASSERT_TRUE(BlocksManager::getInstance()->getMatches(BlocksManager::getInstance()->getBlocks()).empty());
     puzzle_->showCurrentTurn(false);
-    puzzle_->deployBlocks();
-    puzzle_->deployEBlocks();
-    puzzle_->showConditions();
-    puzzle_->hints = 0;
   }
 
   engine::Node* button(int item) const {

@@ -15,130 +15,33 @@
 namespace playtest {
 namespace {
 
-class MovePuzzle : public TestPuzzle {
- public:
-  static MovePuzzle* create() {
-    MovePuzzle* scene = engine::createRef<MovePuzzle>();
-    if (scene) scene->setStage(0, false);
-    return scene;
-  }
-  void showContinueWindow(bool) override { ++continueWindows; }
-  void showClearWindow0() override { ++clearWindows; }
-
-  int continueWindows = 0;
-  int clearWindows = 0;
-};
-
-// A board without any match: kind (x + 2y) mod 5, with the level codes of
-// `cells` put in.
-std::string boardWith(const std::map<int, std::string>& cells) {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    auto found = cells.find(cell);
-    rows += found != cells.end() ? found->second : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-
-// The board as level codes, row by row.
-std::string boardText(bool rival) {
-  BlocksManager* model = BlocksManager::getInstance();
-  std::ostringstream out;
-  for (int cell = 0; cell < 81; ++cell) {
-    const BlockStruct b = model->getBlock(cell, rival);
-    if (b.type < 0)
-      out << "#";
-    else if (b.color < 0)
-      out << ".";
-    else
-      out << b.color;
-    if (b.type > 0) out << "cfj"[b.type - 1] << b.stage;
-    out << (cell % 9 == 8 ? "\n" : " ");
-  }
-  return out.str();
-}
-
-struct Goal {
-  int kind = -1;
-  int num = -1;
-};
-
 class MoveTest : public PlaySceneTest {
  protected:
   // Enters the built-in stage and waits until play starts.
-  MovePuzzle* enter() {
-    puzzle_ = MovePuzzle::create();
-    driver_->runWithScene(puzzle_);
-    entered_ = driver_->now();
-    at(6.0);
-    return puzzle_;
-  }
+  MovePuzzle* enter() { return puzzle_ = enterScene(MovePuzzle::create()); }
 
   // Puts `rows` on both boards with fresh pieces, the goals and the moves.
   void setBoard(const std::string& rows, Goal goal0, Goal goal1, int turns) {
-    BlocksManager* model = BlocksManager::getInstance();
-    FrameManager* level = FrameManager::getInstance();
-    for (int cell = 0; cell < 81; ++cell) {
-      puzzle_->removeChildByTag(kTagBlock + cell);
-      puzzle_->removeChildByTag(kTagEBlock + cell);
-    }
-    std::string error;
-    auto cells = levelc::parseBoard(rows, &error);
-    ASSERT_TRUE(cells.has_value()) << error;
-    model->setBlocks(*cells);
-    model->cpBlockToEblock();
-    ASSERT_TRUE(model->getMatches(model->getBlocks()).empty()) << rows;
-    level->setVConditionsColor(1, -1);
-    level->setVConditionsNum(1, -1);
-    level->setVConditionsColor(0, goal0.kind);
-    level->setVConditionsNum(0, goal0.num);
-    level->setVConditionsColor(1, goal1.kind);
-    level->setVConditionsNum(1, goal1.num);
-    for (bool rival : {false, true})
-      for (int goal : {0, 1}) puzzle_->setGoalCount(goal, rival, 0);
-    model->setClearState(0);
-    model->setLoseState(0);
-    puzzle_->setCurrentTurn(turns);
-    // The rival waits: the moves on either board are the test's.
-    puzzle_->setRivalWaitTime(1e6f);
-    puzzle_->deployBlocks();
-    puzzle_->deployEBlocks();
-    puzzle_->showConditions();
-    puzzle_->hints = 0;
-  }
-
-  // The pieces of a and b trade places as a swap of that board does.
-  void swap(int a, int b, bool rival) {
-    auto* piece = dynamic_cast<BlockBase*>(puzzle_->getChildByTag((rival ? kTagEBlock : kTagBlock) + b));
-    ASSERT_NE(piece, nullptr);
-    ASSERT_TRUE(BlocksManager::getInstance()->isMovingGrid(a, b, rival)) << a << " " << b;
-    piece->preMove(a, b);
-  }
-
-  bool playerDone() const { return puzzle_->hints + puzzle_->continueWindows + puzzle_->clearWindows > 0; }
-
-  // Nothing runs on the board and nothing is pending: it is full and at rest.
-  bool atRest(bool rival) const {
-    for (int g = 0; g < 81; ++g)
-      if (puzzle_->isBusy(g, rival)) return false;
-    BlocksManager* model = BlocksManager::getInstance();
-    return !puzzle_->isScheduled(rival ? "downBlocks_1" : "downBlocks_0") &&
-           model->getEmptyGrid(model->getBlocks(rival)).empty() &&
-           model->getMatches(model->getBlocks(rival)).empty();
+    ASSERT_NO_FATAL_FAILURE(setBoards(rows, "", goal0, goal1, turns));
+    ASSERT_TRUE(BlocksManager::getInstance()->getMatches(BlocksManager::getInstance()->getBlocks()).empty())
+        << rows;
+    holdRival();
   }
 
   MovePuzzle* puzzle_ = nullptr;
 };
 
-// Row 8 is 1 2 3 4 0 1 2 3 4 in the pattern; 72, 73 and 75 become 5s, so
-// swapping 74 and 75 makes a run of three 5s at 72-74.
-const std::map<int, std::string> kRun = {{72, "5"}, {73, "5"}, {75, "5"}};
-
-std::map<int, std::string> with(std::map<int, std::string> cells, const std::map<int, std::string>& more) {
-  for (const auto& [cell, code] : more) cells[cell] = code;
-  return cells;
-}
+// Rows 1 to 8 of the run board once the run of three has gone: columns 0 to
+// 2 have fallen one cell and 75 holds the 3 swapped in.
+const std::string kBelowTheRun =
+    "0 1 2 0 1 2 3 4 0\n"
+    "2 3 4 2 3 4 0 1 2\n"
+    "4 0 1 4 0 1 2 3 4\n"
+    "1 2 3 1 2 3 4 0 1\n"
+    "3 4 0 3 4 0 1 2 3\n"
+    "0 1 2 0 1 2 3 4 0\n"
+    "2 3 4 2 3 4 0 1 2\n"
+    "4 0 1 3 0 1 2 3 4\n";
 
 TEST_F(MoveTest, WholeMovesOnThePlayersBoard) {
   struct Case {
@@ -152,22 +55,14 @@ TEST_F(MoveTest, WholeMovesOnThePlayersBoard) {
     // how the move ended: hints, continue offers, clear windows.
     int count0, count1, combo, movesLeft, loseState, clearState;
     int hints, continues, clears;
-    const char* after;  // the board at rest
+    std::string after;  // the board at rest
   };
   const Case cases[] = {
       // clang-format off
       // The run of three goes, the column falls and refills.
       {"RunOfThree", kRun, 74, 75, {5, 10}, {}, 12, 1,
        3, 0, 2, 11, 0, 0, 1, 0, 0,
-       "1 2 1 3 4 0 1 2 3\n"
-       "0 1 2 0 1 2 3 4 0\n"
-       "2 3 4 2 3 4 0 1 2\n"
-       "4 0 1 4 0 1 2 3 4\n"
-       "1 2 3 1 2 3 4 0 1\n"
-       "3 4 0 3 4 0 1 2 3\n"
-       "0 1 2 0 1 2 3 4 0\n"
-       "2 3 4 2 3 4 0 1 2\n"
-       "4 0 1 3 0 1 2 3 4\n"},
+       "1 2 1 3 4 0 1 2 3\n" + kBelowTheRun},
       // Four in a row: the line piece appears at the swapped cell.
       {"FourInARow", with(kRun, {{65, "5"}}), 65, 74, {5, 10}, {}, 12, 2,
        4, 0, 2, 11, 0, 0, 1, 0, 0,
@@ -241,27 +136,11 @@ TEST_F(MoveTest, WholeMovesOnThePlayersBoard) {
        "3 0 1 4 0 1 2 3 4\n"},
       {"OutOfMoves", kRun, 74, 75, {5, 10}, {}, 1, 8,
        3, 0, 2, 0, 2, 0, 0, 1, 0,
-       "4 2 3 3 4 0 1 2 3\n"
-       "0 1 2 0 1 2 3 4 0\n"
-       "2 3 4 2 3 4 0 1 2\n"
-       "4 0 1 4 0 1 2 3 4\n"
-       "1 2 3 1 2 3 4 0 1\n"
-       "3 4 0 3 4 0 1 2 3\n"
-       "0 1 2 0 1 2 3 4 0\n"
-       "2 3 4 2 3 4 0 1 2\n"
-       "4 0 1 3 0 1 2 3 4\n"},
+       "4 2 3 3 4 0 1 2 3\n" + kBelowTheRun},
       // The last move reaches the goal: the win comes before running out.
       {"WinOnTheLastMove", kRun, 74, 75, {5, 3}, {}, 1, 9,
        3, 0, 2, 0, 0, 1, 0, 0, 1,
-       "0 2 4 3 4 0 1 2 3\n"
-       "0 1 2 0 1 2 3 4 0\n"
-       "2 3 4 2 3 4 0 1 2\n"
-       "4 0 1 4 0 1 2 3 4\n"
-       "1 2 3 1 2 3 4 0 1\n"
-       "3 4 0 3 4 0 1 2 3\n"
-       "0 1 2 0 1 2 3 4 0\n"
-       "2 3 4 2 3 4 0 1 2\n"
-       "4 0 1 3 0 1 2 3 4\n"},
+       "0 2 4 3 4 0 1 2 3\n" + kBelowTheRun},
       // clang-format on
   };
   enter();
@@ -272,7 +151,7 @@ TEST_F(MoveTest, WholeMovesOnThePlayersBoard) {
     const std::string rivalBefore = boardText(true);
     engine::Random::seed(c.seed);
     swap(c.a, c.b, false);
-    ASSERT_TRUE(driver_->runUntil([&] { return playerDone(); }, 30.0));
+    ASSERT_TRUE(driver_->runUntil([&] { return puzzle_->moveEnded(); }, 30.0));
     driver_->advance(1.0);  // nothing more may follow
     EXPECT_EQ(boardText(false), c.after);
     EXPECT_EQ(puzzle_->getGoalCount(0, false), c.count0);
@@ -321,16 +200,7 @@ TEST_F(MoveTest, TheRivalsMoveSettlesItsOwnBoardAlone) {
   driver_->advance(1.0);
   EXPECT_TRUE(puzzle_->isRivalReady());
 
-  EXPECT_EQ(boardText(true),
-            "2 3 0 3 4 0 1 2 3\n"
-            "0 1 2 0 1 2 3 4 0\n"
-            "2 3 4 2 3 4 0 1 2\n"
-            "4 0 1 4 0 1 2 3 4\n"
-            "1 2 3 1 2 3 4 0 1\n"
-            "3 4 0 3 4 0 1 2 3\n"
-            "0 1 2 0 1 2 3 4 0\n"
-            "2 3 4 2 3 4 0 1 2\n"
-            "4 0 1 3 0 1 2 3 4\n");
+  EXPECT_EQ(boardText(true), "2 3 0 3 4 0 1 2 3\n" + kBelowTheRun);
   EXPECT_EQ(puzzle_->getGoalCount(0, true), 3);
   EXPECT_EQ(puzzle_->getCmb(true), 2);
   EXPECT_EQ(puzzle_->getCallCountE(), 3);
@@ -366,7 +236,7 @@ TEST_F(MoveTest, BothBoardsMoveAtOnceEachOnItsOwnKeysCountersAndBusyCells) {
   swap(72, 73, true);
   driver_->advance(0.05);
   EXPECT_TRUE(puzzle_->isScheduled("downBlocks_0") || puzzle_->getChildByTag(Puzzle::kTagLock));
-  ASSERT_TRUE(driver_->runUntil([&] { return playerDone(); }, 30.0));
+  ASSERT_TRUE(driver_->runUntil([&] { return puzzle_->moveEnded(); }, 30.0));
   ASSERT_TRUE(driver_->runUntil([&] { return atRest(true); }, 30.0));
   driver_->advance(1.0);
 
@@ -400,7 +270,7 @@ TEST_F(MoveTest, AWarpThatFeedsItsOwnRegionStillEndsTheMove) {
   FrameManager::getInstance()->setWarp(80, 44);
   engine::Random::seed(3);
   swap(71, 80, false);
-  ASSERT_TRUE(driver_->runUntil([&] { return playerDone(); }, 120.0));
+  ASSERT_TRUE(driver_->runUntil([&] { return puzzle_->moveEnded(); }, 120.0));
   EXPECT_EQ(puzzle_->hints, 1);
   EXPECT_EQ(puzzle_->getGoalCount(0, false), 3);
   EXPECT_EQ(puzzle_->getChildByTag(Puzzle::kTagLock), nullptr);
@@ -428,7 +298,7 @@ TEST_F(MoveTest, AGoalThatRequiresNothingFillsTheGaugesInsteadOfDividingByZero) 
   EXPECT_EQ(puzzle_->getChildByTag(Puzzle::kTagTimeUp), nullptr);
   engine::Random::seed(4);
   swap(74, 75, false);
-  ASSERT_TRUE(driver_->runUntil([&] { return playerDone(); }, 30.0));
+  ASSERT_TRUE(driver_->runUntil([&] { return puzzle_->moveEnded(); }, 30.0));
   EXPECT_EQ(puzzle_->clearWindows, 1);
   EXPECT_FALSE(std::isnan(rivalBar->getPercentage()));
 }
@@ -445,7 +315,7 @@ TEST_F(MoveTest, APlayersMoveThatMeetsTheGoalAfterTheRivalDidStillWins) {
   ASSERT_NE(puzzle_->getChildByTag(Puzzle::kTagTimeUp), nullptr);
   engine::Random::seed(5);
   swap(74, 75, false);
-  ASSERT_TRUE(driver_->runUntil([&] { return playerDone(); }, 30.0));
+  ASSERT_TRUE(driver_->runUntil([&] { return puzzle_->moveEnded(); }, 30.0));
   EXPECT_EQ(model->getClearState(), 1);
   EXPECT_EQ(model->getLoseState(), 0);
   EXPECT_EQ(puzzle_->clearWindows, 1);

@@ -42,23 +42,6 @@ class RivalPuzzle : public Puzzle {
   int continueWindows = 0;
 };
 
-std::string boardText(bool rival) {
-  BlocksManager* model = BlocksManager::getInstance();
-  std::ostringstream out;
-  for (int cell = 0; cell < 81; ++cell) {
-    const BlockStruct b = model->getBlock(cell, rival);
-    if (b.type < 0)
-      out << "#";
-    else if (b.color < 0)
-      out << ".";
-    else
-      out << b.color;
-    if (b.type > 0) out << "cfj"[b.type - 1] << b.stage;
-    out << (cell % 9 == 8 ? "\n" : " ");
-  }
-  return out.str();
-}
-
 void RivalPuzzle::npcMove() {
   const std::string before = boardText(true);
   Puzzle::npcMove();
@@ -66,47 +49,9 @@ void RivalPuzzle::npcMove() {
   if (getRivalWaitTime() > 0) moves.push_back({clock ? clock() : 0, before, getRivalMove()});
 }
 
-// A board without any match: kind (x + 2y) mod 5, with the level codes of
-// `cells` put in.
-std::string boardWith(const std::map<int, std::string>& cells) {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    auto found = cells.find(cell);
-    rows += found != cells.end() ? found->second : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-
-// Row 8 is 1 2 3 4 0 1 2 3 4 in the pattern; 72, 73 and 75 become 5s, so
-// swapping 74 and 75 makes a run of three 5s at 72-74.
-const std::map<int, std::string> kRun = {{72, "5"}, {73, "5"}, {75, "5"}};
 // Column 0 loses three 5s; the 6 above lands between two 6s: a cascade.
 const std::map<int, std::string> kCascade = {{54, "5"}, {63, "5"}, {73, "5"},
                                              {72, "6"}, {74, "6"}, {45, "6"}};
-
-// No swap makes a match and no special stands.
-const char* kNoMoveBoard =
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n"
-    "3 4 0 1 3 4 0 1 3\n"
-    "0 1 3 4 0 1 3 4 0\n";
-
-// Obstacles everywhere but two beans: no arrangement or colouring can make
-// a move.
-std::string stuckBoard() {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    rows += cell == 40 ? "1" : cell == 41 ? "2" : "101";
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
 
 class RivalTest : public PlaySceneTest {
  protected:
@@ -114,46 +59,7 @@ class RivalTest : public PlaySceneTest {
   RivalPuzzle* enter(int stage = 0, double until = 6.0) {
     puzzle_ = RivalPuzzle::create(stage);
     puzzle_->clock = [this] { return static_cast<long>(std::lround((driver_->now() - entered_) * 60)); };
-    driver_->runWithScene(puzzle_);
-    entered_ = driver_->now();
-    at(until);
-    return puzzle_;
-  }
-
-  // Both boards from level rows (the rival's from `rivalRows` when given),
-  // fresh pieces, goal 0 and the moves.
-  void setBoards(const std::string& rows, const std::string& rivalRows, int goalKind, int goalNum,
-                 int turns) {
-    BlocksManager* model = BlocksManager::getInstance();
-    FrameManager* level = FrameManager::getInstance();
-    for (int cell = 0; cell < 81; ++cell) {
-      puzzle_->removeChildByTag(kTagBlock + cell);
-      puzzle_->removeChildByTag(kTagEBlock + cell);
-    }
-    std::string error;
-    auto rival = levelc::parseBoard(rivalRows.empty() ? rows : rivalRows, &error);
-    ASSERT_TRUE(rival.has_value()) << error;
-    auto player = levelc::parseBoard(rows, &error);
-    ASSERT_TRUE(player.has_value()) << error;
-    model->setBlocks(*rival);
-    model->cpBlockToEblock();
-    model->setBlocks(*player);
-    level->setVConditionsColor(1, -1);
-    level->setVConditionsNum(1, -1);
-    level->setVConditionsColor(0, goalKind);
-    level->setVConditionsNum(0, goalNum);
-    for (bool side : {false, true})
-      for (int goal : {0, 1}) puzzle_->setGoalCount(goal, side, 0);
-    model->setClearState(0);
-    model->setLoseState(0);
-    puzzle_->setCurrentTurn(turns);
-    puzzle_->deployBlocks();
-    puzzle_->deployEBlocks();
-    puzzle_->showConditions();
-  }
-
-  BlockBase* piece(int cell, bool rival) const {
-    return dynamic_cast<BlockBase*>(puzzle_->getChildByTag((rival ? kTagEBlock : kTagBlock) + cell));
+    return enterScene(puzzle_, until);
   }
 
   int rivalPieces() const {
@@ -262,7 +168,7 @@ TEST_F(RivalTest, TheRivalAlonePlaysToItsWinTheSameWayUnderOneSeed) {
     FrameManager::destroyInstance();
     engine::Random::seed(424242);
     enter(0, 5.5);
-    setBoards(boardWith({}), "", 2, 15, 20);
+    setBoards(boardWith({}), "", {2, 15}, {}, 20);
     const std::string playerBefore = boardText(false);
     const int loseSounds = starts("se/puzzle_lose.mp3");
     // The player has picked a piece and then leaves the board alone.
@@ -330,7 +236,7 @@ TEST_F(RivalTest, TheRivalAlonePlaysToItsWinTheSameWayUnderOneSeed) {
 
 TEST_F(RivalTest, ARivalMoveInTheMiddleOfThePlayersTouchLeavesItAlone) {
   enter();
-  setBoards(boardWith(kRun), "", 5, 30, 12);
+  setBoards(boardWith(kRun), "", {5, 30}, {}, 12);
   // The player picks 75; the rival's move comes meanwhile.
   driver_->tap(cell(75));
   BlocksManager* model = BlocksManager::getInstance();
@@ -359,7 +265,7 @@ TEST_F(RivalTest, ARivalMoveInTheMiddleOfThePlayersTouchLeavesItAlone) {
 
 TEST_F(RivalTest, ARivalBoardWithoutAMoveIsReshuffledBehindItsBannerAndPlayedThreeSecondsLater) {
   enter();
-  setBoards(boardWith(kRun), kNoMoveBoard, 5, 30, 12);
+  setBoards(boardWith(kRun), kNoMoveBoard, {5, 30}, {}, 12);
   BlocksManager* model = BlocksManager::getInstance();
   ASSERT_LT(model->getHints(model->getBlocks(true), true).grid, 0);
   puzzle_->setRivalWaitTime(0.05f);
@@ -406,7 +312,7 @@ TEST_F(RivalTest, ARivalBoardWithoutAMoveIsReshuffledBehindItsBannerAndPlayedThr
 
 TEST_F(RivalTest, ARivalBoardThatNoReshuffleCanHelpStopsTheRivalAndNothingElse) {
   enter();
-  setBoards(boardWith(kRun), stuckBoard(), 5, 30, 12);
+  setBoards(boardWith(kRun), stuckBoard(), {5, 30}, {}, 12);
   puzzle_->setRivalWaitTime(0.05f);
   ASSERT_TRUE(driver_->runUntil([this] { return !puzzle_->moves.empty(); }, 1.0));
   driver_->advance(1.2);
@@ -432,7 +338,7 @@ TEST_F(RivalTest, ALineAirplaneOrBombHintedInPlaceGoesOffWhereItStands) {
     // Stop bars round cell 40 leave the special no swap: in place is its move.
     std::string rows = kNoMoveBoard;
     rows.replace(4 * 18 + 8, 1, kind);
-    setBoards(boardWith(kRun), rows, 5, 30, 12);
+    setBoards(boardWith(kRun), rows, {5, 30}, {}, 12);
     for (MovePosition side : {MovePositionUp, MovePositionDown, MovePositionLeft, MovePositionRight})
       level->setStopBar(40, side, true);
     BlocksManager* model = BlocksManager::getInstance();
@@ -531,7 +437,7 @@ TEST_F(RivalTest, APlayersMoveGivesTheBonusOnlyForItsCascade) {
   enter();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    setBoards(boardWith(c.board), kNoMoveBoard, 5, 30, 12);
+    setBoards(boardWith(c.board), kNoMoveBoard, {5, 30}, {}, 12);
     // The rival waits far off: its clock runs all along, so what the move
     // gave is what is left above the time that passed.
     puzzle_->setRivalWaitTime(100.0f);

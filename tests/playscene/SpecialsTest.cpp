@@ -17,34 +17,6 @@
 namespace playtest {
 namespace {
 
-class SpecialsPuzzle : public TestPuzzle {
- public:
-  static SpecialsPuzzle* create() {
-    SpecialsPuzzle* scene = engine::createRef<SpecialsPuzzle>();
-    if (scene) scene->setStage(0, false);
-    return scene;
-  }
-  void showContinueWindow(bool) override { ++continueWindows; }
-  void showClearWindow0() override { ++clearWindows; }
-
-  int continueWindows = 0;
-  int clearWindows = 0;
-};
-
-// A board without any match: kind (x + 2y) mod 5, with the level codes of
-// `cells` put in.
-std::string boardWith(const std::map<int, std::string>& cells, const char* rest = nullptr) {
-  std::string rows;
-  for (int cell = 0; cell < 81; ++cell) {
-    auto found = cells.find(cell);
-    rows += found != cells.end() ? found->second
-            : rest               ? rest
-                                 : std::to_string((cell % 9 + 2 * (cell / 9)) % 5);
-    rows += cell % 9 == 8 ? "\n" : " ";
-  }
-  return rows;
-}
-
 int countKind(int kind, bool rival) {
   int n = 0;
   for (const BlockStruct& b : BlocksManager::getInstance()->getBlocks(rival))
@@ -64,78 +36,20 @@ bool isEffectTag(int tag) {
 
 class SpecialsTest : public PlaySceneTest {
  protected:
-  SpecialsPuzzle* enter() {
-    puzzle_ = SpecialsPuzzle::create();
-    driver_->runWithScene(puzzle_);
-    entered_ = driver_->now();
-    at(6.0);
-    return puzzle_;
-  }
+  MovePuzzle* enter() { return puzzle_ = enterScene(MovePuzzle::create()); }
 
   // Puts `rows` on both boards with fresh pieces, goal 0 and the moves.
   void setBoard(const std::string& rows, int goalKind, int goalNum, int turns) {
-    BlocksManager* model = BlocksManager::getInstance();
-    FrameManager* level = FrameManager::getInstance();
-    for (int cell = 0; cell < 81; ++cell) {
-      puzzle_->removeChildByTag(kTagBlock + cell);
-      puzzle_->removeChildByTag(kTagEBlock + cell);
-    }
-    std::string error;
-    auto cells = levelc::parseBoard(rows, &error);
-    ASSERT_TRUE(cells.has_value()) << error;
-    model->setBlocks(*cells);
-    model->cpBlockToEblock();
-    level->setVConditionsColor(0, goalKind);
-    level->setVConditionsNum(0, goalNum);
-    level->setVConditionsColor(1, -1);
-    level->setVConditionsNum(1, -1);
-    for (bool rival : {false, true})
-      for (int goal : {0, 1}) puzzle_->setGoalCount(goal, rival, 0);
-    model->setClearState(0);
-    model->setLoseState(0);
-    puzzle_->setCurrentTurn(turns);
-    // The rival waits: the moves on either board are the test's.
-    puzzle_->setRivalWaitTime(1e6f);
-    puzzle_->deployBlocks();
-    puzzle_->deployEBlocks();
-    puzzle_->showConditions();
-    puzzle_->hints = 0;
+    ASSERT_NO_FATAL_FAILURE(setBoards(rows, "", {goalKind, goalNum}, {}, turns));
+    holdRival();
   }
-
-  BlockBase* piece(int cell, bool rival) const {
-    return dynamic_cast<BlockBase*>(puzzle_->getChildByTag((rival ? kTagEBlock : kTagBlock) + cell));
-  }
-
-  // The piece at a moves onto b as a swap of that board does.
-  void swap(int a, int b, bool rival) {
-    BlockBase* target = piece(b, rival);
-    ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(BlocksManager::getInstance()->isMovingGrid(a, b, rival)) << a << " " << b;
-    target->preMove(a, b);
-  }
-
-  bool busy(bool rival) const {
-    for (int g = 0; g < 81; ++g)
-      if (puzzle_->isBusy(g, rival)) return true;
-    return puzzle_->isScheduled(rival ? "downBlocks_1" : "downBlocks_0");
-  }
-
-  // Nothing runs on the board, nothing is pending, and it is full without
-  // a match.
-  bool atRest(bool rival) const {
-    BlocksManager* model = BlocksManager::getInstance();
-    return !busy(rival) && model->getEmptyGrid(model->getBlocks(rival)).empty() &&
-           model->getMatches(model->getBlocks(rival)).empty();
-  }
-
-  bool moveEnded() const { return puzzle_->hints + puzzle_->continueWindows + puzzle_->clearWindows > 0; }
 
   // Runs a move that has just been set off until its board is at rest and,
   // on the player's board, the move has ended. The board is full and idle
   // before the move's first step, so that moment is passed first.
   bool settles(bool rival, double seconds = 60.0) {
     driver_->advance(0.1);
-    return driver_->runUntil([&] { return atRest(rival) && (rival || moveEnded()); }, seconds);
+    return driver_->runUntil([&] { return atRest(rival) && (rival || puzzle_->moveEnded()); }, seconds);
   }
 
   // Every cell of the model with a piece has exactly one sprite under its
@@ -174,7 +88,7 @@ class SpecialsTest : public PlaySceneTest {
     return n;
   }
 
-  SpecialsPuzzle* puzzle_ = nullptr;
+  MovePuzzle* puzzle_ = nullptr;
 };
 
 // Collectibles are the goal: they never refill, so what the goal counted is
