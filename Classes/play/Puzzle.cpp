@@ -1125,11 +1125,8 @@ constexpr int kTagKiraOut = 609;
 constexpr float kRivalEffectScale = 0.35f;
 
 engine::Animation* frames(const char* pattern, int first, int last, float delay) {
-  std::vector<engine::SpriteFrame*> list;
-  for (int n = first; n <= last; ++n)
-    if (engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(numbered(pattern, n)))
-      list.push_back(frame);
+  const std::vector<engine::SpriteFrame*>& list =
+      engine::SpriteFrameCache::getInstance().getSpriteFrameSequence(pattern, first, last);
   return list.empty() ? nullptr : engine::Animation::createWithSpriteFrames(list, delay);
 }
 

@@ -33,20 +33,11 @@ engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->
 
 engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
-
 // Frames `first`..`last` of a numbered pattern; without them the effect
 // still takes its time.
 engine::FiniteTimeAction* animate(const char* pattern, int first, int last, float delay) {
-  std::vector<engine::SpriteFrame*> list;
-  for (int n = first; n <= last; ++n)
-    if (engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(numbered(pattern, n)))
-      list.push_back(frame);
+  const std::vector<engine::SpriteFrame*>& list =
+      engine::SpriteFrameCache::getInstance().getSpriteFrameSequence(pattern, first, last);
   if (list.empty()) return engine::DelayTime::create(delay * static_cast<float>(last - first + 1));
   return engine::Animate::create(engine::Animation::createWithSpriteFrames(list, delay));
 }

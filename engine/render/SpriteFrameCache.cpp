@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -63,6 +64,7 @@ size_t SpriteFrameCache::addFrames(const std::string& fullPath, const std::strin
     names.insert(e.name);
     ++added;
   }
+  if (added > 0) sequences_.clear();
   return added;
 }
 
@@ -71,7 +73,9 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-  if (frame) frames_[name] = frame;
+  if (!frame) return;
+  frames_[name] = frame;
+  sequences_.clear();
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
@@ -83,18 +87,35 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
   return it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+const std::vector<SpriteFrame*>& SpriteFrameCache::getSpriteFrameSequence(const std::string& pattern,
+                                                                          int first, int last) const {
+  auto [it, made] = sequences_.try_emplace(Sequence{pattern, first, last});
+  if (made) {
+    for (int n = first; n <= last; ++n) {
+      char name[256];
+      std::snprintf(name, sizeof name, pattern.c_str(), n);
+      if (SpriteFrame* frame = getSpriteFrameByName(name)) it->second.push_back(frame);
+    }
+  }
+  return it->second;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+  if (frames_.erase(name) > 0) sequences_.clear();
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
   auto it = framesOfFile_.find(FileUtils::getInstance().fullPathForFilename(plist));
   if (it == framesOfFile_.end()) return;
   for (const std::string& name : it->second) frames_.erase(name);
   framesOfFile_.erase(it);
+  sequences_.clear();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
   frames_.clear();
   framesOfFile_.clear();
+  sequences_.clear();
 }
 
 }  // namespace engine

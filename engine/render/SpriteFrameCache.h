@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/render/SpriteFrame.h"
 
@@ -29,6 +31,13 @@ class SpriteFrameCache {
 
   void addSpriteFrame(SpriteFrame* frame, const std::string& name);
   SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+  // The frames named by `pattern` (a printf pattern of one int, at most 255
+  // characters once filled) for first..last, those that exist, in order.
+  // Each list is looked up once and kept until a frame is added or removed
+  // (which also ends the life of the list returned): effects ask for the
+  // same few lists many times a frame.
+  const std::vector<SpriteFrame*>& getSpriteFrameSequence(const std::string& pattern, int first,
+                                                          int last) const;
   void removeSpriteFrameByName(const std::string& name);
   // Forgets the frames a frame list added.
   void removeSpriteFramesFromFile(const std::string& plist);
@@ -42,6 +51,8 @@ class SpriteFrameCache {
 
   std::map<std::string, RefPtr<SpriteFrame>> frames_;
   std::map<std::string, std::set<std::string>> framesOfFile_;  // full plist path -> names
+  using Sequence = std::tuple<std::string, int, int>;
+  mutable std::map<Sequence, std::vector<SpriteFrame*>> sequences_;
 };
 
 }  // namespace engine

@@ -237,6 +237,35 @@ TEST_F(SpriteFileTest, MissingFramesAndFilesGiveNoSprite) {
   EXPECT_EQ(Sprite::createWithSpriteFrameName("red.png"), nullptr);
 }
 
+// A numbered frame list follows every change of the frames made after it
+// was first asked for: frames added, replaced and removed.
+TEST_F(SpriteFileTest, FrameSequencesFollowTheFramesInTheCache) {
+  SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+  ASSERT_EQ(cache.addSpriteFramesWithFile(path("sheet.plist")), 2u);
+  Texture2D* texture = cache.getSpriteFrameByName("red.png")->getTexture();
+  auto frameAt = [&](float x) { return SpriteFrame::createWithTexture(texture, Rect(x, 0, 8, 8)); };
+  auto sequence = [&] { return cache.getSpriteFrameSequence("fx_%02d.png", 0, 3); };
+  SpriteFrame* first = frameAt(0);
+  SpriteFrame* third = frameAt(8);
+  cache.addSpriteFrame(first, "fx_00.png");
+  cache.addSpriteFrame(third, "fx_02.png");
+  EXPECT_EQ(sequence(), (std::vector<SpriteFrame*>{first, third})) << "missing numbers are skipped";
+  EXPECT_EQ(sequence(), (std::vector<SpriteFrame*>{first, third}));
+  SpriteFrame* second = frameAt(16);
+  cache.addSpriteFrame(second, "fx_01.png");
+  EXPECT_EQ(sequence(), (std::vector<SpriteFrame*>{first, second, third}));
+  SpriteFrame* replaced = frameAt(24);
+  cache.addSpriteFrame(replaced, "fx_00.png");
+  EXPECT_EQ(sequence(), (std::vector<SpriteFrame*>{replaced, second, third}));
+  cache.removeSpriteFrameByName("fx_02.png");
+  EXPECT_EQ(sequence(), (std::vector<SpriteFrame*>{replaced, second}));
+  EXPECT_EQ(cache.getSpriteFrameSequence("fx_%02d.png", 1, 1), (std::vector<SpriteFrame*>{second}));
+  cache.removeSpriteFramesFromFile(path("sheet.plist"));
+  EXPECT_EQ(sequence(), (std::vector<SpriteFrame*>{replaced, second})) << "added one by one, not by the file";
+  cache.removeSpriteFrames();
+  EXPECT_TRUE(sequence().empty());
+}
+
 TEST_F(SpriteFileTest, TextureRectanglesAndTheCacheShareOneTexture) {
   Sprite* whole = Sprite::create(path("sheet.png"));
   Sprite* right = Sprite::create(path("sheet.png"), Rect(32, 0, 32, 32));
