@@ -114,7 +114,9 @@ void BlocksManager::changeGrid(int a, int b, bool rival) {
 
 void BlocksManager::changeColor(int grid, int kind, bool rival) {
   for (BlockStruct& cell : board(rival))
-    if (cell.grid == grid && !PieceKind::isObstacle(cell.color) && cell.stage <= 0) cell.color = kind;
+    if (cell.grid == grid && !PieceKind::isObstacle(cell.color) && cell.color != PieceKind::kMoon &&
+        cell.stage <= 0)
+      cell.color = kind;
 }
 
 // ============================================================================

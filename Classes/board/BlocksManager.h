@@ -103,7 +103,8 @@ class BlocksManager final {
   // Entries a and b exchange their indices: the two pieces trade places and
   // carry kind, overlay and overlay level with them.
   void changeGrid(int a, int b, bool rival);
-  // Recolours the cell unless it holds an obstacle or an overlay.
+  // Recolours the cell unless it holds an obstacle, an overlay or a moon (a
+  // moon leaves only on a moon exit, whatever lands on it).
   void changeColor(int grid, int kind, bool rival);
 
   // ---- Geometry (on the player's board) -----------------------------------

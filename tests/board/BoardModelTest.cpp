@@ -171,6 +171,7 @@ TEST_F(BoardModel, SwapsAndRecoloursCellsByIndex) {
   cells[3] = {3, 5, 2, 1};
   cells[4] = {4, 1, 0, 0};
   cells[5] = {5, 103, 0, 0};
+  cells[6] = {6, PieceKind::kMoon, 0, 0};
   model->setBlocks(cells);
   model->changeGrid(3, 4, false);
   EXPECT_EQ(model->getBlock(4, false), (BlockStruct{4, 5, 2, 1}));
@@ -181,11 +182,13 @@ TEST_F(BoardModel, SwapsAndRecoloursCellsByIndex) {
   EXPECT_EQ(model->getBlock(99, false), (BlockStruct{99, 1, 0, 0}));
   model->changeGrid(99, 3, false);
 
-  model->changeColor(4, 2, false);  // overlaid: keeps its kind
-  model->changeColor(5, 2, false);  // obstacle: keeps its kind
+  model->changeColor(4, 2, false);   // overlaid: keeps its kind
+  model->changeColor(5, 2, false);   // obstacle: keeps its kind
+  model->changeColor(6, 30, false);  // a moon: keeps its kind (an airplane carrying a bomb onto it)
   model->changeColor(3, 2, false);
   EXPECT_EQ(model->getBlock(4, false).color, 5);
   EXPECT_EQ(model->getBlock(5, false).color, 103);
+  EXPECT_EQ(model->getBlock(6, false).color, PieceKind::kMoon);
   EXPECT_EQ(model->getBlock(3, false).color, 2);
   EXPECT_EQ(model->getBlock(200, false), (BlockStruct{-1, -1, -1, 0}));
 
