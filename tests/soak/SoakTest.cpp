@@ -152,13 +152,17 @@ TEST(SoakTest, AnAirplaneLandingOnAMoonLeavesItAMoon) {
   }
 }
 
+#ifndef KAMBRI_SHORT_SOAK_MOVES
+#define KAMBRI_SHORT_SOAK_MOVES 300
+#endif
+
 // A few hundred moves over stages and seeds, continues bought for some.
 TEST(SoakTest, ShortSoakKeepsEveryInvariant) {
   SoakRun run;
   ASSERT_EQ(run.error(), "");
   int moves = 0, stages = 0, continues = 0;
   double slowest = 0;
-  for (uint64_t seed = 1; moves < 300; ++seed) {
+  for (uint64_t seed = 1; moves < KAMBRI_SHORT_SOAK_MOVES; ++seed) {
     const StageReport r = run.play(SoakRun::stageFor(seed), seed, SoakRun::continuesFor(seed));
     EXPECT_EQ(joined(r.faults), "") << "stage " << r.stage << " seed " << seed;
     moves += r.result.moves;
