@@ -8,30 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "HeadlessSceneFixture.h"
 #include "LevelSource.h"
-#include "SaveStoreFixture.h"
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/platform/Random.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "play/Block.h"
 #include "play/BlockBtn.h"
 #include "play/EBlock.h"
@@ -133,40 +123,17 @@ class PieceHost : public engine::Scene, public PuzzleHost {
   int strayEnds = 0;
 };
 
-class PieceTest : public savetest::SaveStoreTest {
+class PieceTest : public scenetest::HeadlessSceneTest {
  protected:
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    engine::FileUtils::getInstance().addSearchPath(std::string(build) + "/Resources");
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::seed(20260101);
-    driver_.emplace();
-    audio_ = std::make_shared<engine::HeadlessAudio>(0.05f);
-    engine::AudioEngine::setBackend(audio_);
-    for (const char* sheet : {"spsheets/main0.plist", "spsheets/main1.plist"})
-      ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet), 0u)
-          << sheet << " is generated into the build's Resources";
+    ASSERT_NO_FATAL_FAILURE(HeadlessSceneTest::SetUp());
+    startHeadless(20260101);
+    loadSheets({"spsheets/main0.plist", "spsheets/main1.plist"});
     model_ = BlocksManager::getInstance();
     frames_ = FrameManager::getInstance();
     host_ = PieceHost::create();
     driver_->runWithScene(host_);
     driver_->tick();
-  }
-
-  void TearDown() override {
-    driver_.reset();
-    engine::AudioEngine::setBackend(nullptr);
-    audio_.reset();
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::useSystemSource();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
   }
 
   // Installs the drawn board (level source cell codes) on both boards and
@@ -235,15 +202,6 @@ class PieceTest : public savetest::SaveStoreTest {
     EXPECT_EQ(shown, held);
   }
 
-  int sounds(const std::string& file) const {
-    int n = 0;
-    for (const auto& call : audio_->callsOf("start"))
-      if (call.path == file) ++n;
-    return n;
-  }
-
-  std::optional<engine::HeadlessDriver> driver_;
-  std::shared_ptr<engine::HeadlessAudio> audio_;
   BlocksManager* model_ = nullptr;
   FrameManager* frames_ = nullptr;
   PieceHost* host_ = nullptr;

@@ -344,7 +344,7 @@ TEST_F(PieceInputTest, ItemThreeSwapsTwoNeighboursFreely) {
   EXPECT_GE(host_->filterRemovals, 1);
   driver_->advance(0.4);
   EXPECT_EQ(driver_->findByName("hand"), nullptr);
-  EXPECT_EQ(sounds("se/item_3.mp3"), 1);
+  EXPECT_EQ(starts("se/item_3.mp3"), 1);
 }
 
 TEST_F(PieceInputTest, ItemThreeDoesNotCombineTwoSpecials) {

@@ -254,14 +254,14 @@ TEST_F(PieceMotionTest, APlayerSpecialLeavingDuringTheClearBonusPaysACoin) {
                                     << (c.rival ? " rival" : ""));
     host_->coins = 0;
     model_->setClearState(c.clearState);
-    const int soundsBefore = sounds("se/coin_puzzle_get.mp3");
+    const int soundsBefore = starts("se/coin_puzzle_get.mp3");
     BlockBase* p = c.rival ? static_cast<BlockBase*>(EBlock::create({5, c.kind, 0, 0}))
                            : static_cast<BlockBase*>(Block::create({5, c.kind, 0, 0}));
     ASSERT_NE(p, nullptr);
     host_->addChild(p, 6000, 6000);
     p->removeFromParent();
     EXPECT_EQ(host_->coins, c.coins);
-    EXPECT_EQ(sounds("se/coin_puzzle_get.mp3") - soundsBefore, c.coins);
+    EXPECT_EQ(starts("se/coin_puzzle_get.mp3") - soundsBefore, c.coins);
     if (c.coins) {
       EXPECT_NE(host_->getChildByTag(3431), nullptr) << "the spinning coin";
       auto* plus = dynamic_cast<engine::Label*>(host_->getChildByTag(3442));
@@ -362,7 +362,7 @@ TEST_F(PieceMotionTest, ABoostTurnsABeanIntoABombOnItsSchedule) {
   p->changeColorBoost(30);
   EXPECT_EQ(p->getLocalZOrder(), BlockBase::kRaisedZ);
   EXPECT_NE(p->getChildByTag(BlockBase::kTagGlow), nullptr) << "glows at once";
-  EXPECT_EQ(sounds("se/puzzle_item_start.mp3"), 1);
+  EXPECT_EQ(starts("se/puzzle_item_start.mp3"), 1);
   std::vector<engine::Node*> effects = driver_->findAllByTag(3505);
   ASSERT_EQ(effects.size(), 2u) << "a blast and a flash";
   engine::Node* blast = effects[0];

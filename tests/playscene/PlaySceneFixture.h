@@ -1,8 +1,7 @@
 #pragma once
-// Headless play scene: a save store in a scratch folder on a fixed wall
-// clock, the build's generated Resources (sprite sheets, level databases,
-// string tables), the silent audio backend recording every sound, a fresh
-// board model and level store, and seeded randomness.
+// Headless play scene: a headless scene with the board's sprite sheets, a
+// save store with the tutorial finished, and the home music playing as when
+// a stage is chosen.
 //
 // `TestPuzzle` is the play scene with the steps that other parts of the
 // scene carry out replaced by counters, so a test sees when they are asked;
@@ -11,29 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
-#include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 
+#include "HeadlessSceneFixture.h"
 #include "LevelSource.h"
-#include "SaveStoreFixture.h"
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
 #include "core/AudioManager.h"
 #include "core/TranslateManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/platform/Random.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "play/BlockBase.h"
 #include "play/Puzzle.h"
 
@@ -146,41 +135,17 @@ struct Goal {
   int num = -1;
 };
 
-class PlaySceneTest : public savetest::SaveStoreTest {
+class PlaySceneTest : public scenetest::HeadlessSceneTest {
  protected:
   void SetUp() override {
-    savetest::SaveStoreTest::SetUp();
-    const char* build = std::getenv("KAMBRI_BINARY_DIR");
-    ASSERT_NE(build, nullptr);
-    build_ = build;
-    engine::FileUtils::getInstance().addSearchPath(build_ + "/Resources");
+    ASSERT_NO_FATAL_FAILURE(HeadlessSceneTest::SetUp());
     store_ = playingStore(rows());
     TranslateManager::getInstance()->load();
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::seed(20261229);
-    driver_.emplace();
-    audio_ = std::make_shared<engine::HeadlessAudio>(0.05f);
-    engine::AudioEngine::setBackend(audio_);
+    startHeadless(20261229);
     AudioManager::destroyInstance();  // its counts wait for the old backend's copies
     // The home music plays when a stage is chosen.
     AudioManager::getInstance()->playBGM("bgm/main.mp3");
-    for (const char* sheet : {"spsheets/main0.plist", "spsheets/main1.plist", "spsheets/main2.plist"})
-      ASSERT_GT(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet), 0u)
-          << sheet << " is generated into the build's Resources";
-  }
-
-  void TearDown() override {
-    driver_.reset();
-    engine::AudioEngine::setBackend(nullptr);
-    audio_.reset();
-    BlocksManager::destroyInstance();
-    FrameManager::destroyInstance();
-    engine::Random::useSystemSource();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AutoreleasePool::defaultPool().clear();
-    savetest::SaveStoreTest::TearDown();
+    loadSheets({"spsheets/main0.plist", "spsheets/main1.plist", "spsheets/main2.plist"});
   }
 
   // Rows of the save file the test starts from (the tutorial is finished).
@@ -205,16 +170,6 @@ class PlaySceneTest : public savetest::SaveStoreTest {
     scene_ = scene;
     at(seconds);
     return scene;
-  }
-
-  // Advances to `seconds` after entry.
-  void at(double seconds) { driver_->advance(seconds - (driver_->now() - entered_)); }
-
-  int starts(const std::string& file) const {
-    int n = 0;
-    for (const auto& call : audio_->callsOf("start"))
-      if (call.path == file) ++n;
-    return n;
   }
 
   engine::Vec2 cell(int grid, bool rival = false) const {
@@ -294,12 +249,8 @@ class PlaySceneTest : public savetest::SaveStoreTest {
 
   engine::EventDispatcher* events() const { return engine::Director::getInstance()->getEventDispatcher(); }
 
-  std::string build_;
   DataManager* store_ = nullptr;
-  std::optional<engine::HeadlessDriver> driver_;
-  std::shared_ptr<engine::HeadlessAudio> audio_;
   Puzzle* scene_ = nullptr;  // the play scene entered last
-  double entered_ = 0;
 };
 
 // Counts "touchBegan" events: a touch that reached the board.
