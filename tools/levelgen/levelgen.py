@@ -5,7 +5,9 @@ Stages 1-10 are written by hand and bring in everything up to the moon on
 the stages of INTRO, so stage 11 finds all of those in place. Every later stage features one mechanic
 already introduced (each enters on the stage whose help page shows it) and,
 further in, mixes in a second one. Difficulty climbs through the game and
-drops back for a few stages after each new mechanic. The output depends only
+drops back for a few stages after each new mechanic; the numbers are held to
+the stage report (scripts/stage-report.sh), in which the automatic player wins
+every stage in most seeds. The output depends only
 on the stage number, so running it again rewrites the same files.
 
     tools/levelgen/levelgen.py [--out Resources/levels] [--last 200]
@@ -53,13 +55,14 @@ class Stage:
         self.warps = []
         self.notes = []
         self.hole_row = None
+        self.keep = set()  # cells later mechanics leave alone
 
     def free(self, rows=range(9), avoid_bottom=False):
         out = []
         for r in rows:
             for c in range(9):
                 g = r * 9 + c
-                if self.cells[g] == "?" and not (avoid_bottom and r == 8):
+                if self.cells[g] == "?" and g not in self.keep and not (avoid_bottom and r == 8):
                     out.append(g)
         return out
 
@@ -79,7 +82,7 @@ def build(number):
     colours = 4 if number < 30 else 5 if number < 110 else 6
     if number - newest_intro(number) <= 1 and colours > 4:
         colours -= 1
-    moves = int(round(30 - 10 * d))
+    moves = int(round(30 - 8 * d))
     pool = introduced(number)
     newest = [m for m in pool if INTRO[m] == newest_intro(number)]
     if number == newest_intro(number) and newest:
@@ -93,6 +96,9 @@ def build(number):
         others = [m for m in pool if m != feature]
         rng.shuffle(others)
         extras = others[:count]
+    # A moon's column and a board cut by a gap leave fewer matches: one colour less.
+    if colours > 5 and ("moon" in [feature] + extras or "warp" in [feature] + extras):
+        colours = 5
     goals = []
 
     # Shapes: holes only at the bottom of columns, so every cell still fills from above.
@@ -115,7 +121,7 @@ def build(number):
                        n, range(1, 9))
             st.notes.append({"chain": "chains", "ice": "ice", "jelly": "jelly"}[mech])
             if primary:
-                goals.append((rng.randrange(colours), 10 + int(d * 20)))
+                goals.append((rng.randrange(colours), 10 + int(d * 16)))
         elif mech == "acorn":
             n = 2 + int(d * 3 * scale)
             placed = st.scatter("9", n, range(0, 3))
@@ -123,9 +129,19 @@ def build(number):
             if primary:
                 goals.append((9, placed))
         elif mech == "moon":
-            n = 1 + int(d * 2.5 * scale)
-            placed = st.scatter("90", n, range(0, 2))
-            exits = sorted(rng.sample(range(72, 81), 2 if d < 0.6 else 1))
+            n = 1 + int(d * 1.5 * scale)
+            # Two exits, neither in a corner, where few matches reach.
+            exits = sorted(rng.sample(range(73, 80), 2))
+            # Moons start above the exits and their columns stay clear of
+            # anything that stands still: a moon comes down by clearing what
+            # lies under it, not by a long walk along the bottom row.
+            spots = [r * 9 + e % 9 for r in range(0, 2) for e in exits if st.cells[r * 9 + e % 9] == "?"]
+            rng.shuffle(spots)
+            placed = 0
+            for g in spots[:n]:
+                st.cells[g] = "90"
+                placed += 1
+            st.keep.update(r * 9 + e % 9 for r in range(0, 9) for e in exits)
             st.moon = exits
             st.notes.append("moon")
             if primary:
@@ -138,7 +154,9 @@ def build(number):
                                 n, range(2, 9))
             st.notes.append({"crate": "crates", "stone": "stones", "hay": "hay bales"}[mech])
             if primary:
-                goals.append((base, max(1, placed - int((1 - d) * 2))))
+                # Hay bales take no hit from a match next door, only from special pieces.
+                need = placed // 2 if mech == "hay" else placed - int((1 - d) * 2)
+                goals.append((base, max(1, need)))
         elif mech == "warp":
             row = rng.choice([3, 4, 5])
             if st.hole_row is None and all(st.cells[row * 9 + c] == "?" for c in range(9)) \
@@ -149,7 +167,7 @@ def build(number):
                     st.warps.append(((row - 1) * 9 + c, (row + 1) * 9 + c))
                 st.notes.append("warps over a gap")
             if primary:
-                goals.append((rng.randrange(colours), 12 + int(d * 18)))
+                goals.append((rng.randrange(colours), 12 + int(d * 14)))
         elif mech == "fence":
             r0, c0 = rng.randint(1, 5), rng.randint(1, 5)
             for r in range(r0, r0 + 3):
@@ -163,27 +181,30 @@ def build(number):
                         st.bars.setdefault(r * 9 + c, []).extend(sides)
             st.notes.append("fences")
             if primary:
-                goals.append((rng.randrange(colours), 12 + int(d * 18)))
+                goals.append((rng.randrange(colours), 12 + int(d * 14)))
         elif mech == "timer":
             st.scatter("63", 1 + int(d * 2 * scale), range(1, 8))
             st.notes.append("egg timers")
             if primary:
-                goals.append((rng.randrange(colours), 14 + int(d * 20)))
+                goals.append((rng.randrange(colours), 14 + int(d * 16)))
         elif mech == "chick":
-            n = 1 + int(d * 3 * scale)
-            placed = st.scatter(lambda g: "7" + rng.choice(["c", "f"]) + str(rng.randint(1, 2)), n, range(1, 8))
+            n = 1 + int(d * 2 * scale)
+            # A chick's chain or ice is broken by special pieces alone: one level mostly.
+            placed = st.scatter(lambda g: "7" + rng.choice(["c", "f"]) + ("1" if rng.random() < 0.75 else "2"),
+                                n, range(1, 8))
             st.notes.append("chicks")
             if primary:
                 goals.append((7, placed))
 
-    # The warp takes a whole row; lay it first so the other pieces avoid it.
-    order = sorted([(feature, True)] + [(m, False) for m in extras], key=lambda x: x[0] != "warp")
+    # The warp takes a whole row and the moon its columns; lay them first so
+    # the other pieces avoid them.
+    order = sorted([(feature, True)] + [(m, False) for m in extras], key=lambda x: (x[0] != "warp", x[0] != "moon"))
     for mech, primary in order:
         apply(mech, primary)
     if number >= INTRO["twogoals"] and len(goals) == 1 and (number == INTRO["twogoals"] or rng.random() < 0.5 + d * 0.3):
         kinds = [k for k, _ in goals]
         candidates = [c for c in range(colours) if c not in kinds]
-        goals.append((rng.choice(candidates), 8 + int(d * 14)))
+        goals.append((rng.choice(candidates), 8 + int(d * 10)))
     if number < INTRO["twogoals"]:
         goals = goals[:1]
     st.goals = goals[:2]
