@@ -145,7 +145,7 @@ TEST_F(PlayInvariantsTest, ASaveThatMissesWhatTheStoreHoldsIsFound) {
 TEST(SoakTest, AnAirplaneLandingOnAMoonLeavesItAMoon) {
   SoakRun run;
   ASSERT_EQ(run.error(), "");
-  for (uint64_t seed : {100044u, 100140u}) {
+  for (uint64_t seed : {100496u, 100888u}) {
     const StageReport r = run.play(SoakRun::stageFor(seed), seed, SoakRun::continuesFor(seed));
     EXPECT_EQ(joined(r.faults), "") << "stage " << r.stage << " seed " << seed;
     EXPECT_GT(r.result.moves, 20);
