@@ -1,6 +1,7 @@
 #include "characters/CharaBase.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/platform/Random.h"
 #include "engine/scene/Actions.h"
@@ -23,6 +24,31 @@ void CharaBase::runBehaviour(Action* action) {
   stopActionByTag(kBehaviourTag);
   action->setTag(kBehaviourTag);
   runAction(action);
+}
+
+void CharaBase::mixEveryPair(const std::vector<std::string>& names, float seconds) {
+  for (const auto& from : names)
+    for (const auto& to : names)
+      if (from != to) setMix(from, to, seconds);
+}
+
+void CharaBase::placeOffScreen() {
+  float y = getRandomPoint().y;
+  float x = engine::arc4random() % 2 == 1 ? Director::getInstance()->getVisibleSize().width + 200 : -200.0f;
+  setPosition(x, y);
+}
+
+void CharaBase::showNextOf(const std::vector<std::string>& names) {
+  setAnimation(0, names[static_cast<size_t>(_collectionCursor)], true);
+  setScale(1.2f);
+  runAction(ScaleTo::create(0.2f, 1.0f));
+  _collectionCursor = (_collectionCursor + 1) % static_cast<int>(names.size());
+}
+
+std::string CharaBase::numbered(const char* pattern, int n) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, pattern, n);
+  return buf;
 }
 
 void CharaBase::move2(bool force) {

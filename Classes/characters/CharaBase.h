@@ -8,6 +8,8 @@
 // runs two behaviours at once.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/math/Vec2.h"
 #include "engine/scene/Action.h"
@@ -55,6 +57,16 @@ class CharaBase : public engine::SkeletonNode {
   CharaBase() = default;
   // Stops the running behaviour and runs `action` as the new one.
   void runBehaviour(engine::Action* action);
+  // A mix time of `seconds` from each of `names` to each other one.
+  void mixEveryPair(const std::vector<std::string>& names, float seconds);
+  // Places the character beyond the left or right screen edge, at a random
+  // height of the walking band.
+  void placeOffScreen();
+  // Loops the name at the collection cursor, pops the node from 1.2 back to
+  // 1.0 in 0.2 s and moves the cursor on, round after the last name.
+  void showNextOf(const std::vector<std::string>& names);
+  // `pattern` with its one "%d" (or "%02d") filled with n.
+  static std::string numbered(const char* pattern, int n);
 
   State _state = Idle;
   bool _walking = false;

@@ -1,25 +1,16 @@
 #include "characters/Enemy.h"
 
-#include <cstdio>
-
 #include "characters/CharaButton.h"
 #include "core/AudioManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Actions.h"
-#include "engine/scene/Director.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr float kMixSeconds = 0.1f;
-
-std::string numbered(const char* pattern, int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, n);
-  return buf;
-}
 
 }  // namespace
 
@@ -40,9 +31,7 @@ bool Enemy::init(int number, float scale) {
 
 void Enemy::onEnter() {
   CharaBase::onEnter();
-  for (const auto& from : NAMES)
-    for (const auto& to : NAMES)
-      if (from != to) setMix(from, to, kMixSeconds);
+  mixEveryPair(NAMES, kMixSeconds);
   setCompleteListener([this](int, const std::string&) { startAnimation(); });
   setFlippedX(true);
 }
@@ -64,9 +53,7 @@ void Enemy::startAnimation() {
 }
 
 void Enemy::move() {
-  float y = getRandomPoint().y;
-  float x = engine::arc4random() % 2 == 1 ? Director::getInstance()->getVisibleSize().width + 200 : -200.0f;
-  setPosition(x, y);
+  placeOffScreen();
   move2(true);
   _walking = true;
   setBtn(true);
@@ -106,9 +93,4 @@ void Enemy::tap() {
   runBehaviour(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] { move2(false); })));
 }
 
-void Enemy::collectionTap() {
-  setAnimation(0, NAMES[static_cast<size_t>(_collectionCursor)], true);
-  setScale(1.2f);
-  runAction(ScaleTo::create(0.2f, 1.0f));
-  _collectionCursor = (_collectionCursor + 1) % static_cast<int>(NAMES.size());
-}
+void Enemy::collectionTap() { showNextOf(NAMES); }

@@ -1,14 +1,11 @@
 #include "characters/Rabit.h"
 
-#include <cstdio>
-
 #include "characters/CharaButton.h"
 #include "core/AudioManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
-#include "engine/scene/Director.h"
 
 using namespace engine;
 
@@ -17,12 +14,6 @@ namespace {
 constexpr int kTallCostume = 15;
 constexpr float kMixSeconds = 0.1f;
 constexpr float kBalloonSeconds = 2.0f;
-
-std::string numbered(const char* pattern, int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, n);
-  return buf;
-}
 
 // Grows to 1.1 and back, 0.3 s each way.
 FiniteTimeAction* pulse() {
@@ -49,9 +40,7 @@ bool Rabit::init(int costume, float scale) {
 
 void Rabit::onEnter() {
   CharaBase::onEnter();
-  for (const auto& from : NAMES)
-    for (const auto& to : NAMES)
-      if (from != to) setMix(from, to, kMixSeconds);
+  mixEveryPair(NAMES, kMixSeconds);
   setCompleteListener([this](int, const std::string&) { startAnimation(); });
 }
 
@@ -72,9 +61,7 @@ void Rabit::startAnimation() {
 }
 
 void Rabit::move() {
-  float y = getRandomPoint().y;
-  float x = engine::arc4random() % 2 == 1 ? Director::getInstance()->getVisibleSize().width + 200 : -200.0f;
-  setPosition(x, y);
+  placeOffScreen();
   move2(true);
   _walking = true;
   setBtn(true);
@@ -115,10 +102,7 @@ void Rabit::tap() {
 
 void Rabit::collectionTap() {
   clearCompleteListener();
-  setAnimation(0, NAMES[static_cast<size_t>(_collectionCursor)], true);
-  setScale(1.2f);
-  runAction(ScaleTo::create(0.2f, 1.0f));
-  _collectionCursor = (_collectionCursor + 1) % static_cast<int>(NAMES.size());
+  showNextOf(NAMES);
 }
 
 void Rabit::areaOpen() {

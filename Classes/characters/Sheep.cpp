@@ -2,7 +2,6 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/Random.h"
-#include "engine/scene/Director.h"
 
 using namespace engine;
 
@@ -18,9 +17,7 @@ bool Sheep::init(float scale) {
 void Sheep::move() {
   setMix("walk_0", "walk_1", 0.1f);
   setMix("walk_1", "walk_0", 0.1f);
-  float y = getRandomPoint().y;
-  float x = engine::arc4random() % 2 == 1 ? Director::getInstance()->getVisibleSize().width + 200 : -200.0f;
-  setPosition(x, y);
+  placeOffScreen();
   loopRandomWalk();
   _walking = true;
   setCompleteListener([this](int, const std::string&) { startAnimation(); });
