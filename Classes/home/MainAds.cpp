@@ -20,49 +20,27 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "home/Main.h"
+#include "home/MainParts.h"
 #include "home/ZarnAdManager.h"
 #include "ui/Header.h"
 #include "ui/Modal.h"
 
 using engine::Vec2;
+using mainparts::addFrame;
+using mainparts::addText;
+using mainparts::visibleCentre;
 
 namespace {
 
-const engine::Color3B kDark(94, 75, 63);
 const engine::Color3B kLight(255, 250, 240);
 constexpr const char* kNumberFont = "fonts/logotypejp_mp_b_1.1.ttf";
+constexpr int kBodySize = 30;  // the offer windows' body texts
 constexpr int kVideoCoins = 150;
 constexpr int kInterstitialCoins = 20;
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 bool homeIsRunning() {
   engine::Scene* running = engine::Director::getInstance()->getRunningScene();
   return running && running->getName() == Main::kName;
-}
-
-engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, const Vec2& at) {
-  engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-  if (!sprite) return nullptr;
-  sprite->setPosition(at);
-  parent->addChild(sprite);
-  return sprite;
-}
-
-// A body text of the offer windows; `wrap` 0 leaves it on one line.
-engine::Label* addText(engine::Node* parent, const std::string& key, const Vec2& at, float wrap) {
-  TranslateManager* texts = TranslateManager::getInstance();
-  engine::Label* label = texts->getTLabel(key, 30, kDark, texts->getFontName());
-  if (!label) return nullptr;
-  if (wrap > 0) label->setMaxLineWidth(wrap);
-  label->setAlignment(engine::TextHAlignment::CENTER);
-  label->setAnchorPoint(Vec2(0.5f, 0.5f));
-  label->setPosition(at);
-  parent->addChild(label);
-  return label;
 }
 
 // The coin picture with the amount on it.
@@ -171,7 +149,7 @@ void Main::showMovieWindow() {
   window->createWindow(engine::Size(580, 400), Vec2(c.x, c.y - 100), false, false, true);
   engine::Layer* layer = window->getChildLayer();
   addFrame(layer, "main_ad_video_img_0.png", Vec2(c.x, c.y + 150));
-  addText(layer, "video_ad_1", Vec2(c.x, c.y - 100), 400);
+  addText(layer, "video_ad_1", kBodySize, Vec2(c.x, c.y - 100), 400);
   TranslateManager* texts = TranslateManager::getInstance();
   engine::WeakRef<Main> self(this);
   engine::WeakRef<Modal> offer(window);
@@ -209,7 +187,7 @@ void Main::showMovieWindowNo() {
   window->createWindow(engine::Size(580, 270), Vec2(c.x, c.y - 100), true, true, false);
   engine::Layer* layer = window->getChildLayer();
   addFrame(layer, "main_ad_video_img_2.png", Vec2(c.x, c.y + 100));
-  addText(layer, "to_leave", Vec2(c.x, c.y - 130), 0);
+  addText(layer, "to_leave", kBodySize, Vec2(c.x, c.y - 130), 0);
 }
 
 void Main::showMovieWindowComp() {
@@ -220,7 +198,7 @@ void Main::showMovieWindowComp() {
   window->createWindow(engine::Size(580, 400), Vec2(c.x, c.y - 100), true, true, true);
   engine::Layer* layer = window->getChildLayer();
   addFrame(layer, "main_ad_video_img_1.png", Vec2(c.x, c.y + 150));
-  addText(layer, "video_ad_2", Vec2(c.x, c.y - 100), 400);
+  addText(layer, "video_ad_2", kBodySize, Vec2(c.x, c.y - 100), 400);
   addCoinPicture(layer, Vec2(c.x, c.y - 100 - 100), kVideoCoins);
 }
 
@@ -281,7 +259,7 @@ void Main::showInterstitialWindow() {
   window->createWindow(engine::Size(580, 400), Vec2(c.x, c.y - 100), false, false, true);
   engine::Layer* layer = window->getChildLayer();
   addFrame(layer, "main_ad_inst_img.png", Vec2(c.x, c.y + 100));
-  addText(layer, "interstitial_ad_1", Vec2(c.x, c.y - 100), 400);
+  addText(layer, "interstitial_ad_1", kBodySize, Vec2(c.x, c.y - 100), 400);
   TranslateManager* texts = TranslateManager::getInstance();
   engine::WeakRef<Main> self(this);
   engine::WeakRef<Modal> offer(window);
@@ -308,6 +286,6 @@ void Main::showInterstitialComp() {
   window->createWindow(engine::Size(580, 300), Vec2(c.x, c.y - 100), true, true, true);
   giveCoins(this, kInterstitialCoins);
   engine::Layer* layer = window->getChildLayer();
-  addText(layer, "int_ad", Vec2(c.x, c.y - 100 + 50), 450);
+  addText(layer, "int_ad", kBodySize, Vec2(c.x, c.y - 100 + 50), 450);
   addCoinPicture(layer, Vec2(c.x, c.y - 100 - 50), kInterstitialCoins);
 }

@@ -12,22 +12,19 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "home/Main.h"
+#include "home/MainParts.h"
 #include "ui/Header.h"
 #include "ui/Help.h"
 #include "ui/Modal.h"
 
 using engine::Vec2;
+using mainparts::visibleCentre;
 
 namespace {
 
 const engine::Color3B kDark(94, 75, 63);
 constexpr int kGiftCoins = 2000;
 constexpr int kGiftUnlimitedMinutes = 30;
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 // The hand presses for ever: squashed down slowly, released quickly.
 engine::Sprite* pulsingHand() {

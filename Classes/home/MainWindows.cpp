@@ -11,40 +11,18 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "home/Main.h"
+#include "home/MainParts.h"
 #include "home/Review.h"
 #include "ui/Modal.h"
 
 using engine::Vec2;
+using mainparts::addFrame;
+using mainparts::addText;
+using mainparts::visibleCentre;
 
 namespace {
 
-const engine::Color3B kDark(94, 75, 63);
 constexpr int kNotificationMaxClearLevel = 2;
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, const Vec2& at) {
-  engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-  if (!sprite) return nullptr;
-  sprite->setPosition(at);
-  parent->addChild(sprite);
-  return sprite;
-}
-
-engine::Label* addText(engine::Node* parent, const std::string& key, int size, const Vec2& at, float wrap) {
-  TranslateManager* texts = TranslateManager::getInstance();
-  engine::Label* label = texts->getTLabel(key, size, kDark, texts->getFontName());
-  if (!label) return nullptr;
-  if (wrap > 0) label->setMaxLineWidth(wrap);
-  label->setAlignment(engine::TextHAlignment::CENTER);
-  label->setAnchorPoint(Vec2(0.5f, 0.5f));
-  label->setPosition(at);
-  parent->addChild(label);
-  return label;
-}
 
 }  // namespace
 
