@@ -49,6 +49,7 @@ bool PlayInvariants::atRest(const Puzzle* puzzle, bool rival) {
   }
   BlocksManager* model = BlocksManager::getInstance();
   return !puzzle->isScheduled(rival ? "downBlocks_1" : "downBlocks_0") &&
+         !puzzle->isScheduled(rival ? "shuffleAllEBlock" : "shuffleAllBlock") &&
          model->getMatches(model->getBlocks(rival)).empty();
 }
 

@@ -116,6 +116,16 @@ TEST_F(PlayInvariantsTest, AMissingOrSecondPieceOnACellIsFound) {
   EXPECT_EQ(joined(checks.pieces(true)), "") << "the rival's board is another matter";
 }
 
+// A reshuffle takes the pieces off and deals the new ones a moment later:
+// the board is not at rest in between, and whole again after.
+TEST_F(PlayInvariantsTest, AReshuffleUnderWayIsNoRest) {
+  PlayInvariants checks(puzzle_);
+  puzzle_->shuffleAllEBlock();
+  EXPECT_FALSE(PlayInvariants::atRest(puzzle_, true));
+  ASSERT_TRUE(driver_->runUntil([&] { return PlayInvariants::atRest(puzzle_, true); }, 5.0));
+  EXPECT_EQ(joined(checks.pieces(true)), "");
+}
+
 TEST_F(PlayInvariantsTest, AGoalCountThatFallsIsFoundExceptTheRivalsAfterAContinue) {
   puzzle_->setGoalCount(0, false, 5);
   puzzle_->setGoalCount(0, true, 7);
