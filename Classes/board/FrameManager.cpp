@@ -15,6 +15,7 @@
 #include "board/BoardRandom.h"
 #include "board/LevelFeatures.h"
 #include "board/PieceKinds.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -170,12 +171,6 @@ bool FrameManager::canMoveStopBar(int a, int b) const {
 
 namespace {
 
-std::string numbered(const char* pattern, int level) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, level);
-  return name;
-}
-
 // Numbers as level files hold them: leading white space, an optional sign and
 // decimal digits; whatever follows is ignored and no number at all reads 0.
 int readNumber(const std::string& text) {
@@ -199,7 +194,7 @@ engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
 void FrameManager::countStageFiles() {
   int count = 0;
   while (count < 9999) {
-    const std::string path = files().fullPathForFilename(numbered("data/s%04d.dat", count + 1));
+    const std::string path = files().fullPathForFilename(Utils::numbered("data/s%04d.dat", count + 1));
     if (path.empty() || !files().isFileExist(path)) break;
     ++count;
   }
@@ -212,7 +207,7 @@ int FrameManager::getMaxStageFile() {
 }
 
 std::string FrameManager::getDbName(int level) {
-  const std::string name = numbered("s%04d.dat", level);
+  const std::string name = Utils::numbered("s%04d.dat", level);
   const std::string copy = files().getWritablePath() + name;
   if (files().isFileExist(copy)) files().removeFile(copy);
   files().writeDataToFile(files().getDataFromFile("data/" + name), copy);
@@ -220,7 +215,7 @@ std::string FrameManager::getDbName(int level) {
 }
 
 std::string FrameManager::getDebugDbName(int level) {
-  return files().getWritablePath() + numbered("s%04d.sqlite", level);
+  return files().getWritablePath() + Utils::numbered("s%04d.sqlite", level);
 }
 
 std::vector<int> FrameManager::getDebugAreas() {
@@ -350,17 +345,17 @@ void FrameManager::load(const std::string& path, bool random) {
   vConditionsColor.clear();
   vConditionsNum.clear();
   for (int i = 0; i < 2; ++i) {
-    vConditionsColor.push_back(number(numbered("_vConditionsColor_%d", i), i == 0 ? "0" : "-1"));
-    vConditionsNum.push_back(number(numbered("_vConditionsNum_%d", i), i == 0 ? "20" : "-1"));
+    vConditionsColor.push_back(number(Utils::numbered("_vConditionsColor_%d", i), i == 0 ? "0" : "-1"));
+    vConditionsNum.push_back(number(Utils::numbered("_vConditionsNum_%d", i), i == 0 ? "20" : "-1"));
   }
 
   moonExits.clear();
   stopBars.clear();
   barSides.clear();
   for (int cell = 0; cell < kCells; ++cell) {
-    int kind = number(numbered("block_%d_color", cell), "");
-    int type = number(numbered("block_%d_type", cell), "");
-    int stage = number(numbered("block_%d_stage", cell), "");
+    int kind = number(Utils::numbered("block_%d_color", cell), "");
+    int type = number(Utils::numbered("block_%d_type", cell), "");
+    int stage = number(Utils::numbered("block_%d_stage", cell), "");
     if (kind == PieceKind::kRandomColour && random) kind = static_cast<int>(BoardRandom::below(maxTile));
     if (type < Overlay::kNone) {
       kind = PieceKind::kNone;
@@ -368,10 +363,10 @@ void FrameManager::load(const std::string& path, bool random) {
       stage = 0;
     }
     blocks.push_back(BlockStruct{cell, kind, type, stage});
-    moonExits.push_back(number(numbered("_moonExit_%d", cell), "") != 0);
-    stopBars.push_back(getSqliteValue(numbered("stopBars_%d", cell), StopBar::kNone, "frames"));
+    moonExits.push_back(number(Utils::numbered("_moonExit_%d", cell), "") != 0);
+    stopBars.push_back(getSqliteValue(Utils::numbered("stopBars_%d", cell), StopBar::kNone, "frames"));
     barSides.push_back(sidesOf(stopBars.back()));
-    warps[cell] = number(numbered("_warp_%d", cell), "-1");
+    warps[cell] = number(Utils::numbered("_warp_%d", cell), "-1");
   }
   sqlite3_close(db);
   database = nullptr;
@@ -380,20 +375,20 @@ void FrameManager::load(const std::string& path, bool random) {
 std::vector<keyValue> FrameManager::getSaveData(int level) const {
   std::vector<keyValue> rows;
   for (const BlockStruct& cell : blocks) {
-    rows.push_back({numbered("block_%d_color", cell.grid), std::to_string(cell.color)});
-    rows.push_back({numbered("block_%d_type", cell.grid), std::to_string(cell.type)});
-    rows.push_back({numbered("block_%d_stage", cell.grid), std::to_string(cell.stage)});
+    rows.push_back({Utils::numbered("block_%d_color", cell.grid), std::to_string(cell.color)});
+    rows.push_back({Utils::numbered("block_%d_type", cell.grid), std::to_string(cell.type)});
+    rows.push_back({Utils::numbered("block_%d_stage", cell.grid), std::to_string(cell.stage)});
   }
   for (int cell = 0; cell < kCells; ++cell) {
-    rows.push_back({numbered("_moonExit_%d", cell), getMoonExit(cell) ? "1" : "0"});
-    rows.push_back({numbered("stopBars_%d", cell), getStopBar(cell)});
-    rows.push_back({numbered("_warp_%d", cell), std::to_string(getWarp(cell))});
+    rows.push_back({Utils::numbered("_moonExit_%d", cell), getMoonExit(cell) ? "1" : "0"});
+    rows.push_back({Utils::numbered("stopBars_%d", cell), getStopBar(cell)});
+    rows.push_back({Utils::numbered("_warp_%d", cell), std::to_string(getWarp(cell))});
   }
   rows.push_back({"_maxTile", std::to_string(maxTile)});
   rows.push_back({"_maxTurn", std::to_string(maxTurn)});
   for (int i = 0; i < 2; ++i) {
-    rows.push_back({numbered("_vConditionsColor_%d", i), std::to_string(getVConditionsColor(i))});
-    rows.push_back({numbered("_vConditionsNum_%d", i), std::to_string(getVConditionsNum(i))});
+    rows.push_back({Utils::numbered("_vConditionsColor_%d", i), std::to_string(getVConditionsColor(i))});
+    rows.push_back({Utils::numbered("_vConditionsNum_%d", i), std::to_string(getVConditionsNum(i))});
   }
   return rows;
 }

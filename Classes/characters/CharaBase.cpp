@@ -45,12 +45,6 @@ void CharaBase::showNextOf(const std::vector<std::string>& names) {
   _collectionCursor = (_collectionCursor + 1) % static_cast<int>(names.size());
 }
 
-std::string CharaBase::numbered(const char* pattern, int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, n);
-  return buf;
-}
-
 void CharaBase::move2(bool force) {
   uint32_t r = engine::arc4random();
   Action* step = nullptr;

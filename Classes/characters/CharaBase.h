@@ -65,8 +65,6 @@ class CharaBase : public engine::SkeletonNode {
   // Loops the name at the collection cursor, pops the node from 1.2 back to
   // 1.0 in 0.2 s and moves the cursor on, round after the last name.
   void showNextOf(const std::vector<std::string>& names);
-  // `pattern` with its one "%d" (or "%02d") filled with n.
-  static std::string numbered(const char* pattern, int n);
 
   State _state = Idle;
   bool _walking = false;

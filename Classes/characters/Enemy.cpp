@@ -2,6 +2,7 @@
 
 #include "characters/CharaButton.h"
 #include "core/AudioManager.h"
+#include "core/Utils.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Actions.h"
@@ -18,8 +19,8 @@ const std::vector<std::string> Enemy::NAMES = {"idle_0",   "idle_1",   "idle_2",
                                                "walk_0",   "lose_0",   "battle_0", "battle_1",
                                                "battle_2", "battle_3", "tap_3"};
 
-std::string Enemy::skeletonFile(int number) { return numbered("spine/talk_%02d.json", number); }
-std::string Enemy::atlasFile(int number) { return numbered("spine/talk_%02d.atlas", number); }
+std::string Enemy::skeletonFile(int number) { return Utils::numbered("spine/talk_%02d.json", number); }
+std::string Enemy::atlasFile(int number) { return Utils::numbered("spine/talk_%02d.atlas", number); }
 
 Enemy* Enemy::create(int number, float scale) { return createRef<Enemy>(number, scale); }
 
@@ -39,13 +40,13 @@ void Enemy::onEnter() {
 void Enemy::startAnimation() {
   switch (_state) {
     case Battle:
-      setAnimation(0, numbered("battle_%d", static_cast<int>(engine::arc4random() % 4)), false);
+      setAnimation(0, Utils::numbered("battle_%d", static_cast<int>(engine::arc4random() % 4)), false);
       break;
     case Walk:
       setAnimation(0, "walk_0", false);
       break;
     case Idle:
-      setAnimation(0, numbered("idle_%d", static_cast<int>(engine::arc4random() % 4)), false);
+      setAnimation(0, Utils::numbered("idle_%d", static_cast<int>(engine::arc4random() % 4)), false);
       break;
     case Lose:
       break;

@@ -2,6 +2,7 @@
 
 #include "characters/CharaButton.h"
 #include "core/AudioManager.h"
+#include "core/Utils.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
@@ -27,8 +28,8 @@ const std::vector<std::string> Rabit::NAMES = {"idle_0",   "idle_1",   "idle_2",
                                                "walk_0",   "walk_1",   "walk_2",  "lose_0", "battle_0",
                                                "battle_1", "battle_2", "battle_3"};
 
-std::string Rabit::skeletonFile(int costume) { return numbered("spine/talk_usa_%02d.json", costume); }
-std::string Rabit::atlasFile(int costume) { return numbered("spine/talk_usa_%02d.atlas", costume); }
+std::string Rabit::skeletonFile(int costume) { return Utils::numbered("spine/talk_usa_%02d.json", costume); }
+std::string Rabit::atlasFile(int costume) { return Utils::numbered("spine/talk_usa_%02d.atlas", costume); }
 
 Rabit* Rabit::create(int costume, float scale) { return createRef<Rabit>(costume, scale); }
 
@@ -47,13 +48,13 @@ void Rabit::onEnter() {
 void Rabit::startAnimation() {
   switch (_state) {
     case Battle:
-      setAnimation(0, numbered("battle_%d", static_cast<int>(engine::arc4random() % 4)), false);
+      setAnimation(0, Utils::numbered("battle_%d", static_cast<int>(engine::arc4random() % 4)), false);
       break;
     case Walk:
-      setAnimation(0, numbered("walk_%d", static_cast<int>(engine::arc4random() % 3)), false);
+      setAnimation(0, Utils::numbered("walk_%d", static_cast<int>(engine::arc4random() % 3)), false);
       break;
     case Idle:
-      setAnimation(0, numbered("idle_%d", static_cast<int>(engine::arc4random() % 4)), false);
+      setAnimation(0, Utils::numbered("idle_%d", static_cast<int>(engine::arc4random() % 4)), false);
       break;
     case Lose:
       break;

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -124,6 +125,22 @@ std::string Utils::format(const std::string& pattern, const std::string& text) {
   std::string out = pattern;
   strReplace(out, "%s", text);
   return out;
+}
+
+std::string Utils::numbered(const char* pattern, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, n);
+  return text;
+}
+
+engine::Vec2 Utils::visibleCentre() {
+  engine::Director* d = engine::Director::getInstance();
+  return d->getVisibleOrigin() + engine::Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
+}
+
+float Utils::visibleTop() {
+  engine::Director* d = engine::Director::getInstance();
+  return d->getVisibleOrigin().y + d->getVisibleSize().height;
 }
 
 std::vector<std::string> Utils::split(const std::string& text, char delimiter) {

@@ -1,7 +1,8 @@
 #pragma once
 // Formatting helpers: number grouping for counters, date and time texts,
-// whole-day stamps for once-a-day rules, small text utilities, and one
-// picture helper that merges two sprite frames.
+// whole-day stamps for once-a-day rules, small text utilities, the visible
+// area's anchors windows are placed by, and one picture helper that merges
+// two sprite frames.
 // Static functions only, no state of their own; "now" is the engine's wall clock.
 //
 // Times are Unix seconds (32-bit); local time is the device's time zone.
@@ -9,6 +10,8 @@
 
 #include <string>
 #include <vector>
+
+#include "engine/math/Vec2.h"
 
 namespace engine {
 class SpriteFrame;
@@ -52,10 +55,17 @@ class Utils {
   static void strReplace(std::string& text, const std::string& from, const std::string& to);
   static std::string format(const std::string& pattern, int value);                // every "%d"
   static std::string format(const std::string& pattern, const std::string& text);  // every "%s"
+  // `pattern` with one printf int conversion ("%d", "%04d") filled by n;
+  // cut to 63 characters.
+  static std::string numbered(const char* pattern, int n);
   // Pieces between delimiters; empty pieces kept except a trailing one.
   static std::vector<std::string> split(const std::string& text, char delimiter);
   // 1, 0 or -1 comparing piece by piece as atoi reads them; missing pieces are 0.
   static int compareVersionName(const std::string& a, const std::string& b, char delimiter);
+
+  // --- Visible area (engine thread) -----------------------------------------
+  static engine::Vec2 visibleCentre();  // visible origin + half the visible size
+  static float visibleTop();            // y of the visible area's top edge
 
   // --- Pictures (engine thread: draws into a render texture) ----------------
   // A new frame of A's size showing frame B over frame A, top-left corners

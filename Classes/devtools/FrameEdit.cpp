@@ -7,6 +7,7 @@
 #include "board/BoardViewport.h"
 #include "board/FrameManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "devtools/EditorNumber.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Random.h"
@@ -35,22 +36,6 @@ class EditorViewport final : public BoardViewport {
   }
 };
 const EditorViewport editorViewport;
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-float visibleTop() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin().y + d->getVisibleSize().height;
-}
-
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
 
 Sprite* plainRect(float width, float height, const Color3B& colour) {
   Sprite* sprite = Sprite::create();
@@ -96,7 +81,7 @@ bool FrameEdit::init() {
   BlocksManager::getInstance();
   BlocksManager::destroyInstance();
 
-  const Vec2 centre = visibleCentre();
+  const Vec2 centre = Utils::visibleCentre();
   WeakRef<FrameEdit> self(this);
   addMenuButton(plainRect(100, 100, Color3B::RED), centre + Vec2(300, 400), "save", [self] {
     if (FrameEdit* editor = self.get()) editor->saveAndBack();
@@ -114,8 +99,8 @@ void FrameEdit::onEnter() {
   built = true;
   if (area == -1) area = FrameManager::getInstance()->getNextArea();
   showFrame();
-  if (Label* title = Label::createWithSystemFont(numbered("stage %d", area), "", 30)) {
-    title->setPosition(visibleCentre().x, visibleTop() - title->getContentSize().height);
+  if (Label* title = Label::createWithSystemFont(Utils::numbered("stage %d", area), "", 30)) {
+    title->setPosition(Utils::visibleCentre().x, Utils::visibleTop() - title->getContentSize().height);
     title->setName("title");
     addChild(title);
   }
@@ -138,7 +123,7 @@ std::string FrameEdit::piecePicture(int color, int type) {
     std::snprintf(name, sizeof name, "piece_special_%d_i_%d.png", color, 0);
     return name;
   }
-  return numbered("bean_%02d.png", color);
+  return Utils::numbered("bean_%02d.png", color);
 }
 
 std::pair<int, int> FrameEdit::nextInPalette(std::pair<int, int> current) {
@@ -234,7 +219,7 @@ void FrameEdit::showFrame() {
     auto* button = ui::Button::create("images/puzzle_bg.png");
     if (!button) continue;
     button->setPosition(cellPosition(g));
-    button->setName(numbered("cell_%d", g));
+    button->setName(Utils::numbered("cell_%d", g));
     button->addTouchEventListener([self, g](Ref*, ui::Widget::TouchEventType type) {
       if (type != ui::Widget::TouchEventType::ENDED) return;
       if (FrameEdit* editor = self.get()) editor->selectGrid(g);
@@ -249,7 +234,7 @@ void FrameEdit::showFrame() {
       if (!store->isVisibleStopBar(g, side)) continue;
       Sprite* bar = frameSprite("on_bar_0.png");
       bar->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
-      bar->setName(numbered("stopbar_%d", side));
+      bar->setName(Utils::numbered("stopbar_%d", side));
       FrameManager::setRotate(bar, side);
       button->addChild(bar);
     }
@@ -275,7 +260,7 @@ void FrameEdit::showChain(BlockStruct cell, Sprite* piece) {
   const char* pattern = cell.type == 3   ? "on_jelly_%d.png"
                         : cell.type == 2 ? "on_frozen_%d.png"
                                          : "on_chain_%d.png";
-  Sprite* overlay = frameSprite(numbered(pattern, cell.stage));
+  Sprite* overlay = frameSprite(Utils::numbered(pattern, cell.stage));
   overlay->setPosition(piece->getContentSize().width / 2, piece->getContentSize().height / 2);
   piece->addChild(overlay, kTagOverlay, kTagOverlay);
 }
@@ -329,7 +314,7 @@ void FrameEdit::showBtn() {
     showChainBtn();
     return;
   }
-  const Vec2 centre = visibleCentre();
+  const Vec2 centre = Utils::visibleCentre();
   WeakRef<FrameEdit> self(this);
   addMenuButton(plainRect(100, 100, Color3B::RED), centre + Vec2(-150, 350), "btn1", [self] {
     if (FrameEdit* editor = self.get()) editor->nextBlock();
@@ -370,8 +355,9 @@ void FrameEdit::prevBlock() {
 
 void FrameEdit::showCopyBtn() {
   WeakRef<FrameEdit> self(this);
-  addTitleButton(this, "コピー", Color3B::WHITE, 20, Vec2(visibleCentre().x + 100, visibleTop() - 350),
-                 kTagLevelButton, "copy_btn", [self] {
+  addTitleButton(this, "コピー", Color3B::WHITE, 20,
+                 Vec2(Utils::visibleCentre().x + 100, Utils::visibleTop() - 350), kTagLevelButton, "copy_btn",
+                 [self] {
                    if (FrameEdit* editor = self.get()) editor->copyBlock();
                  });
 }
@@ -391,7 +377,7 @@ void FrameEdit::showChainBtn() {
   for (const char* name : {"chain0", "chain1", "chain2"}) removeChildByName(name, true);
   const BlockStruct* cell = findBlock(selectedGrid);
   if (!cell || cell->type < 0 || cell->color < 0 || cell->color > 99) return;
-  const Vec2 centre = visibleCentre();
+  const Vec2 centre = Utils::visibleCentre();
   WeakRef<FrameEdit> self(this);
   const struct {
     const char* picture;
@@ -400,8 +386,8 @@ void FrameEdit::showChainBtn() {
   } tools[] = {{"on_chain_2.png", -100, 1}, {"on_frozen_2.png", 25, 2}, {"on_jelly_2.png", 150, 3}};
   for (const auto& tool : tools) {
     const int overlay = tool.overlay;
-    addMenuButton(frameSprite(tool.picture), centre + Vec2(tool.x, -520), numbered("chain%d", overlay - 1),
-                  [self, overlay] {
+    addMenuButton(frameSprite(tool.picture), centre + Vec2(tool.x, -520),
+                  Utils::numbered("chain%d", overlay - 1), [self, overlay] {
                     if (FrameEdit* editor = self.get()) editor->tapChain(overlay);
                   });
   }
@@ -427,7 +413,7 @@ void FrameEdit::showMoonExitBtn() {
   removeChildByName("moonexit", true);
   if (selectedGrid < 0 || FrameManager::getInstance()->getVConditionsColor(1) != 90) return;
   WeakRef<FrameEdit> self(this);
-  addMenuButton(frameSprite("bean_90_1.png"), visibleCentre() + Vec2(275, -520), "moonexit", [self] {
+  addMenuButton(frameSprite("bean_90_1.png"), Utils::visibleCentre() + Vec2(275, -520), "moonexit", [self] {
     if (FrameEdit* editor = self.get()) editor->tapMoonExit();
   });
 }
@@ -466,7 +452,7 @@ void FrameEdit::showStopBarBtn() {
   removeChildByName("stopbarsp", true);
   rotateStopBarBtn();
   if (selectedGrid < 0) return;
-  const Vec2 at = visibleCentre() + Vec2(-200, -520);
+  const Vec2 at = Utils::visibleCentre() + Vec2(-200, -520);
   Sprite* picture = frameSprite("on_bar_0.png");
   picture->setPosition(at);
   picture->setName("stopbarsp");
@@ -485,8 +471,8 @@ void FrameEdit::rotateStopBarBtn() {
   removeChildByName("rotateStopBarBtn", true);
   if (selectedGrid < 0) return;
   WeakRef<FrameEdit> self(this);
-  addMenuButton(plainRect(50, 50, Color3B::RED), visibleCentre() + Vec2(-200, -590), "rotateStopBarBtn",
-                [self] {
+  addMenuButton(plainRect(50, 50, Color3B::RED), Utils::visibleCentre() + Vec2(-200, -590),
+                "rotateStopBarBtn", [self] {
                   if (FrameEdit* editor = self.get()) editor->rotateStopBar();
                 });
 }
@@ -516,7 +502,7 @@ void FrameEdit::tapStopBar() {
   Node* button = getChildByTag(kTagCellButton + selectedGrid);
   if (!cell || !button) return;
   FrameManager* store = FrameManager::getInstance();
-  const std::string name = numbered("stopbar_%d", stopBarPosition);
+  const std::string name = Utils::numbered("stopbar_%d", stopBarPosition);
   if (Node* bar = button->getChildByName(name)) {
     button->removeChild(bar, true);
     store->setStopBar(selectedGrid, stopBarPosition, false);
@@ -539,7 +525,7 @@ void FrameEdit::randomFill() {
       if (drawn.grid != cell.grid) continue;
       cell.color = drawn.color;
       if (auto* piece = getChildByTag<Sprite*>(kTagPiece + cell.grid))
-        piece->setSpriteFrame(numbered("bean_%02d.png", cell.color));
+        piece->setSpriteFrame(Utils::numbered("bean_%02d.png", cell.color));
       break;
     }
   }
@@ -554,7 +540,7 @@ bool FrameEdit::save() {
 void FrameEdit::saveAndBack() {
   if (!save()) {
     // The edits stay on the board: nothing is lost by going back.
-    showMessage(this, numbered("stage %d could not be saved; the level stays open", area));
+    showMessage(this, Utils::numbered("stage %d could not be saved; the level stays open", area));
     return;
   }
   Scene* list = stageListRoute() ? stageListRoute()() : nullptr;
@@ -571,7 +557,7 @@ void FrameEdit::showMessage(Node* layer, const std::string& text) {
   layer->removeChildByName(kMessageName, true);
   if (Label* label = Label::createWithSystemFont(text, "", 22, Size(560, 0), TextHAlignment::CENTER)) {
     label->setColor(Color3B::RED);
-    label->setPosition(visibleCentre() + Vec2(0, 360));
+    label->setPosition(Utils::visibleCentre() + Vec2(0, 360));
     label->setName(kMessageName);
     layer->addChild(label, 100);
   }

@@ -6,6 +6,7 @@
 
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
+#include "core/Utils.h"
 #include "devtools/FrameEdit.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -25,11 +26,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTitleFont = "fonts/Marker Felt.ttf";
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 Sprite* plainRect(float width, float height, const Color3B& colour) {
   Sprite* sprite = Sprite::create();
@@ -65,7 +61,7 @@ bool FrameEditSelect::init() {
   Director* d = Director::getInstance();
   const Vec2 origin = d->getVisibleOrigin();
   const Size visible = d->getVisibleSize();
-  const Vec2 centre = visibleCentre();
+  const Vec2 centre = Utils::visibleCentre();
 
   if (Label* title = Label::createWithTTF("Hello World", kTitleFont, 24)) {
     title->setPosition(centre.x, origin.y + visible.height - title->getContentSize().height);
@@ -111,7 +107,7 @@ void FrameEditSelect::showScrollView() {
   auto* view = ui::ScrollView::create();
   view->setContentSize(Size(400, 700));
   view->setAnchorPoint(Vec2(0.5f, 0.5f));
-  view->setPosition(visibleCentre());
+  view->setPosition(Utils::visibleCentre());
   const float height = innerHeightFor(static_cast<int>(areasInOrder().size()));
   view->setInnerContainerSize(Size(kInnerWidth, height));
   view->setDirection(ui::ScrollView::Direction::VERTICAL);
@@ -179,7 +175,7 @@ void FrameEditSelect::addTextButton(const std::string& text, const Vec2& at, con
 }
 
 void FrameEditSelect::showNewBtn() {
-  addTextButton("NEW", visibleCentre() + Vec2(-130, -400), "", [] {
+  addTextButton("NEW", Utils::visibleCentre() + Vec2(-130, -400), "", [] {
     if (FrameEdit* editor = FrameEdit::create(-1)) Director::getInstance()->replaceScene(editor);
   });
 }
@@ -188,7 +184,7 @@ void FrameEditSelect::showEditBtn() {
   removeChildByName("edit", true);
   if (selectedArea < 0) return;
   const int area = selectedArea;
-  addTextButton(std::to_string(area) + " EDIT", visibleCentre() + Vec2(0, -400), "edit", [area] {
+  addTextButton(std::to_string(area) + " EDIT", Utils::visibleCentre() + Vec2(0, -400), "edit", [area] {
     if (FrameEdit* editor = FrameEdit::create(area)) Director::getInstance()->replaceScene(editor);
   });
 }
@@ -197,7 +193,7 @@ void FrameEditSelect::showPlayBtn() {
   removeChildByName("play", true);
   if (selectedArea < 0) return;
   const int area = selectedArea;
-  addTextButton(std::to_string(area) + " PLAY", visibleCentre() + Vec2(130, -400), "play", [area] {
+  addTextButton(std::to_string(area) + " PLAY", Utils::visibleCentre() + Vec2(130, -400), "play", [area] {
     if (Puzzle* puzzle = Puzzle::create(area, true)) Director::getInstance()->replaceScene(puzzle);
   });
 }
@@ -206,7 +202,7 @@ void FrameEditSelect::showCopyBtn() {
   removeChildByName("copy", true);
   if (selectedArea < 0) return;
   WeakRef<FrameEditSelect> self(this);
-  addTextButton("COPY", visibleCentre() + Vec2(260, -400), "copy", [self] {
+  addTextButton("COPY", Utils::visibleCentre() + Vec2(260, -400), "copy", [self] {
     FrameEditSelect* list = self.get();
     if (!list || list->copySelected() < 0) return;
     list->showScrollView();

@@ -7,6 +7,7 @@
 #include "board/BlocksManager.h"
 #include "board/FrameManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "devtools/EditorNumber.h"
 #include "devtools/FrameEdit.h"
 #include "engine/base/Log.h"
@@ -22,24 +23,8 @@ using namespace engine;
 
 namespace {
 
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-float visibleTop() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin().y + d->getVisibleSize().height;
-}
-
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
-
 Sprite* kindPicture(int kind) {
-  const std::string name = numbered("bean_%02d.png", kind);
+  const std::string name = Utils::numbered("bean_%02d.png", kind);
   if (SpriteFrameCache::getInstance().getSpriteFrameByName(name))
     return Sprite::createWithSpriteFrameName(name);
   Sprite* square = Sprite::create();
@@ -65,8 +50,8 @@ void FrameEdit::showMaxTileBtn() {
   removeChildByTag(kTagMaxTile);
   WeakRef<FrameEdit> self(this);
   const std::string title = "湧き " + std::to_string(FrameManager::getInstance()->getMaxTile()) + " 種類";
-  addTitleButton(this, title, Color3B::WHITE, 20, Vec2(visibleCentre().x, visibleTop() - 100), kTagMaxTile,
-                 "max_tile_btn", [self] {
+  addTitleButton(this, title, Color3B::WHITE, 20, Vec2(Utils::visibleCentre().x, Utils::visibleTop() - 100),
+                 kTagMaxTile, "max_tile_btn", [self] {
                    if (FrameEdit* editor = self.get()) editor->tapMaxTile();
                  });
 }
@@ -80,16 +65,18 @@ void FrameEdit::tapMaxTile() {
 
 void FrameEdit::showVConditionsBtn() {
   WeakRef<FrameEdit> self(this);
-  addTitleButton(this, "勝利条件設定", Color3B::WHITE, 20, Vec2(visibleCentre().x, visibleTop() - 200),
-                 kTagLevelButton, "vconditions_btn", [self] {
+  addTitleButton(this, "勝利条件設定", Color3B::WHITE, 20,
+                 Vec2(Utils::visibleCentre().x, Utils::visibleTop() - 200), kTagLevelButton,
+                 "vconditions_btn", [self] {
                    if (FrameEdit* editor = self.get()) editor->showVConditionsWindow();
                  });
 }
 
 void FrameEdit::showWarpBtn() {
   WeakRef<FrameEdit> self(this);
-  addTitleButton(this, "ワープ設定", Color3B::WHITE, 20, Vec2(visibleCentre().x, visibleTop() - 300),
-                 kTagLevelButton, "warp_btn", [self] {
+  addTitleButton(this, "ワープ設定", Color3B::WHITE, 20,
+                 Vec2(Utils::visibleCentre().x, Utils::visibleTop() - 300), kTagLevelButton, "warp_btn",
+                 [self] {
                    if (FrameEdit* editor = self.get()) editor->showWarpWindow();
                  });
 }
@@ -136,7 +123,7 @@ void FrameEdit::showVConditionsWindow() {
   Modal* modal = openWindow();
   if (!modal) return;
   Node* layer = modal->getChildLayer();
-  const Vec2 centre = visibleCentre();
+  const Vec2 centre = Utils::visibleCentre();
   WeakRef<FrameEdit> self(this);
   modal->setRButton(TranslateManager::getInstance()->getString("OK"), [self] {
     if (FrameEdit* editor = self.get()) editor->tapConditionsOk();
@@ -154,34 +141,34 @@ void FrameEdit::showVConditionsWindow() {
 void FrameEdit::showVConditionsInputs(Node* layer) {
   if (!layer) return;
   FrameManager* store = FrameManager::getInstance();
-  const Vec2 centre = visibleCentre();
+  const Vec2 centre = Utils::visibleCentre();
   WeakRef<FrameEdit> self(this);
   bool addOffered = false;
   for (int i = 0; i < 2; ++i) {
     for (const char* pattern : {"add_btn_%d", "edit_%d", "menu_%d"})
-      layer->removeChildByName(numbered(pattern, i));
+      layer->removeChildByName(Utils::numbered(pattern, i));
     const float y = centre.y + 150 - kRowPitch * static_cast<float>(i);
     const int kind = store->getVConditionsColor(i);
     if (kind < 0) {
       if (addOffered) continue;
       addOffered = true;
-      addTitleButton(layer, "追加", Color3B::BLACK, 30, Vec2(centre.x, y), 0, numbered("add_btn_%d", i),
-                     [self, i] {
+      addTitleButton(layer, "追加", Color3B::BLACK, 30, Vec2(centre.x, y), 0,
+                     Utils::numbered("add_btn_%d", i), [self, i] {
                        if (FrameEdit* editor = self.get()) editor->tapConditionAdd(i);
                      });
       continue;
     }
-    addEditBox(layer, std::to_string(store->getVConditionsNum(i)), Vec2(centre.x, y), numbered("edit_%d", i),
-               3);
+    addEditBox(layer, std::to_string(store->getVConditionsNum(i)), Vec2(centre.x, y),
+               Utils::numbered("edit_%d", i), 3);
     addMenuButton(
-        kindPicture(kind), Vec2(centre.x - 200, y), numbered("menu_%d", i),
+        kindPicture(kind), Vec2(centre.x - 200, y), Utils::numbered("menu_%d", i),
         [self, i] {
           if (FrameEdit* editor = self.get()) editor->tapConditionKind(i);
         },
         layer);
     if (i == 1)
-      addTitleButton(layer, "削除", Color3B::BLACK, 30, Vec2(centre.x + 200, y), 0, numbered("add_btn_%d", i),
-                     [self] {
+      addTitleButton(layer, "削除", Color3B::BLACK, 30, Vec2(centre.x + 200, y), 0,
+                     Utils::numbered("add_btn_%d", i), [self] {
                        if (FrameEdit* editor = self.get()) editor->tapConditionDelete();
                      });
   }
@@ -225,10 +212,10 @@ bool FrameEdit::tapConditionsOk() {
   }
   int counts[2] = {-1, -1};
   for (int i = 0; i < 2; ++i) {
-    const std::string name = numbered("edit_%d", i);
+    const std::string name = Utils::numbered("edit_%d", i);
     if (!layer->getChildByName(name)) continue;
     const EditorNumber::Reading count =
-        EditorNumber::readCount(boxText(layer, name), numbered("goal %d count", i));
+        EditorNumber::readCount(boxText(layer, name), Utils::numbered("goal %d count", i));
     if (!count.ok) {
       showMessage(layer, count.message);
       return false;
@@ -257,27 +244,28 @@ void FrameEdit::showWarpInputs(Node* layer, bool withBlankRow) {
   if (!layer) return;
   for (int i = 0; i < kCells; ++i)
     for (const char* pattern : {"edit_%d", "edit2_%d", "del_%d"})
-      layer->removeChildByName(numbered(pattern, i));
+      layer->removeChildByName(Utils::numbered(pattern, i));
   FrameManager* store = FrameManager::getInstance();
-  const Vec2 centre = visibleCentre();
+  const Vec2 centre = Utils::visibleCentre();
   WeakRef<FrameEdit> self(this);
   int r = 0;
   auto rowY = [&](int row) { return centre.y + 300 - kRowPitch * static_cast<float>(row); };
   for (int i = 0; i < kCells; ++i) {
     const int target = store->getWarp(i);
     if (target == -1) continue;
-    addEditBox(layer, std::to_string(i), Vec2(centre.x - 100, rowY(r)), numbered("edit_%d", r), 3);
-    addEditBox(layer, std::to_string(target), Vec2(centre.x + 100, rowY(r)), numbered("edit2_%d", r), 3);
+    addEditBox(layer, std::to_string(i), Vec2(centre.x - 100, rowY(r)), Utils::numbered("edit_%d", r), 3);
+    addEditBox(layer, std::to_string(target), Vec2(centre.x + 100, rowY(r)), Utils::numbered("edit2_%d", r),
+               3);
     const int row = r;
-    addTitleButton(layer, "削除", Color3B::BLACK, 30, Vec2(centre.x + 200, rowY(r)), 0, numbered("del_%d", r),
-                   [self, row] {
+    addTitleButton(layer, "削除", Color3B::BLACK, 30, Vec2(centre.x + 200, rowY(r)), 0,
+                   Utils::numbered("del_%d", r), [self, row] {
                      if (FrameEdit* editor = self.get()) editor->tapWarpDelete(row);
                    });
     ++r;
   }
   if (withBlankRow) {
-    addEditBox(layer, "", Vec2(centre.x - 100, rowY(r)), numbered("edit_%d", r), 2);
-    addEditBox(layer, "", Vec2(centre.x + 100, rowY(r)), numbered("edit2_%d", r), 2);
+    addEditBox(layer, "", Vec2(centre.x - 100, rowY(r)), Utils::numbered("edit_%d", r), 2);
+    addEditBox(layer, "", Vec2(centre.x + 100, rowY(r)), Utils::numbered("edit2_%d", r), 2);
     ++r;
   }
   layer->removeChildByName("add_btn");
@@ -292,13 +280,14 @@ bool FrameEdit::saveWarp(Node* layer) {
   // never clears the warps already set.
   std::vector<std::pair<int, int>> warps;
   for (int r = 0; r < kCells; ++r) {
-    const std::string fromName = numbered("edit_%d", r);
+    const std::string fromName = Utils::numbered("edit_%d", r);
     if (!layer->getChildByName(fromName)) break;
     const std::string from = boxText(layer, fromName);
     if (from.empty()) continue;
-    const EditorNumber::Reading cell = EditorNumber::readCell(from, numbered("warp row %d cell", r + 1));
-    const EditorNumber::Reading target = EditorNumber::readCell(boxText(layer, numbered("edit2_%d", r)),
-                                                                numbered("warp row %d target", r + 1));
+    const EditorNumber::Reading cell =
+        EditorNumber::readCell(from, Utils::numbered("warp row %d cell", r + 1));
+    const EditorNumber::Reading target = EditorNumber::readCell(
+        boxText(layer, Utils::numbered("edit2_%d", r)), Utils::numbered("warp row %d target", r + 1));
     if (!cell.ok || !target.ok) {
       showMessage(layer, !cell.ok ? cell.message : target.message);
       return false;
@@ -320,9 +309,10 @@ void FrameEdit::tapWarpAdd() {
 void FrameEdit::tapWarpDelete(int row) {
   Node* layer = windowLayer();
   if (!layer) return;
-  const std::string from = boxText(layer, numbered("edit_%d", row));
+  const std::string from = boxText(layer, Utils::numbered("edit_%d", row));
   if (from.empty()) return;
-  const EditorNumber::Reading cell = EditorNumber::readCell(from, numbered("warp row %d cell", row + 1));
+  const EditorNumber::Reading cell =
+      EditorNumber::readCell(from, Utils::numbered("warp row %d cell", row + 1));
   if (!cell.ok) {
     showMessage(layer, cell.message);
     return;

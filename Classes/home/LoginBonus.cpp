@@ -9,6 +9,7 @@
 #include "core/DeviceTimeChecker.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
@@ -26,11 +27,6 @@ namespace {
 
 const Color3B kDark(94, 75, 63);
 const Color3B kLight(255, 250, 240);
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 std::string presentFrame(int p) {
   char name[32];
@@ -88,7 +84,7 @@ std::string LoginBonus::quantityText(int present) {
 Vec2 LoginBonus::stampPosition(int day) { return Vec2(55 + 100.0f * static_cast<float>(day), 40); }
 
 void LoginBonus::createWindow() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   createWindow(Size(580, 550), Vec2(c.x, c.y - 100), true, true, true);
   Node* layer = getChildLayer();
   TranslateManager* tm = TranslateManager::getInstance();

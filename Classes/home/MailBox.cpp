@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
@@ -17,11 +18,6 @@ using namespace engine;
 namespace {
 
 const Color3B kDark(94, 75, 63);
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 }  // namespace
 
@@ -37,7 +33,7 @@ MailBox* MailBox::open(Node* home) {
 }
 
 void MailBox::createWindow() {
-  createWindow(Size(580, 640), visibleCentre() - Vec2(0, 100), true, true, true);
+  createWindow(Size(580, 640), Utils::visibleCentre() - Vec2(0, 100), true, true, true);
   setTitle(TranslateManager::getInstance()->getString("post"));
   showScroll();
 }
@@ -46,7 +42,7 @@ void MailBox::showScroll() {
   Node* layer = getChildLayer();
   layer->removeChildByTag(kListTag);
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   auto* list = ui::ScrollView::create();
   list->setContentSize(Size(500, 500));
   list->setDirection(ui::ScrollView::Direction::VERTICAL);
@@ -125,6 +121,6 @@ void MailBox::showMaxLifeNotice() {
   notice->setName(kNoticeName);
   Label* text = TranslateManager::getInstance()->getTLabel("max_life", 30, kDark, "");
   text->setMaxLineWidth(400);
-  text->setPosition(visibleCentre());
+  text->setPosition(Utils::visibleCentre());
   notice->getChildLayer()->addChild(text);
 }

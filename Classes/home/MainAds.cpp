@@ -9,6 +9,7 @@
 #include "core/DataManager.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
@@ -28,7 +29,6 @@
 using engine::Vec2;
 using mainparts::addFrame;
 using mainparts::addText;
-using mainparts::visibleCentre;
 
 namespace {
 
@@ -142,7 +142,7 @@ void Main::showMovieBtn() {
 }
 
 void Main::showMovieWindow() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kWindowTag, kWindowTag);
@@ -183,7 +183,7 @@ void Main::showMovieWindowNo() {
   auto* window = getChildByTag<Modal*>(kWindowTag);
   if (!window) return;
   window->initLayer();
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   window->createWindow(engine::Size(580, 270), Vec2(c.x, c.y - 100), true, true, false);
   engine::Layer* layer = window->getChildLayer();
   addFrame(layer, "main_ad_video_img_2.png", Vec2(c.x, c.y + 100));
@@ -191,7 +191,7 @@ void Main::showMovieWindowNo() {
 }
 
 void Main::showMovieWindowComp() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kWindowTag, kWindowTag);
@@ -214,7 +214,7 @@ void Main::showSheep() {
   if (getChildByTag(kSheepTag)) return;
   Sheep* sheep = Sheep::create(0.4f);
   if (!sheep) return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   sheep->setPosition(Vec2(c.x, c.y - 100));
   addChild(sheep, kSheepTag, kSheepTag);
   sheep->move();
@@ -252,7 +252,7 @@ void Main::showInterstitialBtn() {
 
 void Main::showInterstitialWindow() {
   if (getChildByTag(kWindowTag)) return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kWindowTag, kWindowTag);
@@ -279,7 +279,7 @@ void Main::showInterstitialWindow() {
 }
 
 void Main::showInterstitialComp() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kWindowTag, kWindowTag);

@@ -3,16 +3,10 @@
 #include "core/TranslateManager.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
 
 using engine::Vec2;
 
 namespace mainparts {
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, const Vec2& at) {
   engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);

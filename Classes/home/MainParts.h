@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the home scene's windows are built from: the centre of the visible
-// area, a sprite frame put on a parent and a translated dark text.
+// Pieces the home scene's windows are built from: a sprite frame put on a
+// parent and a translated dark text.
 
 #include <string>
 
@@ -13,8 +13,6 @@ class Sprite;
 }  // namespace engine
 
 namespace mainparts {
-
-engine::Vec2 visibleCentre();
 
 // The frame's sprite at `at` on `parent`; null when the frame is missing.
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, const engine::Vec2& at);

@@ -5,6 +5,7 @@
 
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
@@ -18,7 +19,6 @@
 #include "ui/Modal.h"
 
 using engine::Vec2;
-using mainparts::visibleCentre;
 
 namespace {
 
@@ -112,7 +112,7 @@ void Main::showTutorialMask(const Vec2& point, float scale) {
 }
 
 void Main::showTutorialEndWindow() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kWindowTag, kWindowTag);
@@ -150,6 +150,6 @@ void Main::showTutorialEndWindow() {
 void Main::showHand() {
   engine::Sprite* hand = pulsingHand();
   if (!hand) return;
-  hand->setPosition(visibleCentre());
+  hand->setPosition(Utils::visibleCentre());
   addChild(hand, kHandTag, kHandTag);
 }

@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Actions.h"
@@ -18,7 +19,6 @@
 using engine::Vec2;
 using mainparts::addFrame;
 using mainparts::addText;
-using mainparts::visibleCentre;
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kNotificationMaxClearLevel = 2;
 }  // namespace
 
 void Main::startPigWindow() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kWindowTag, kWindowTag);
@@ -49,7 +49,7 @@ void Main::startPigWindow() {
 void Main::showNotificationConfirmWindow() {
   DataManager* store = DataManager::getInstance();
   if (store->getClearLevel() > kNotificationMaxClearLevel) return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kWindowTag, kWindowTag);

@@ -4,6 +4,7 @@
 #include "core/DataManager.h"
 #include "core/HomeRoute.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -13,15 +14,6 @@
 
 using namespace engine;
 
-namespace {
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-}  // namespace
-
 SelectLanguage* SelectLanguage::create() { return createRef<SelectLanguage>(); }
 
 Label* SelectLanguage::getLabel(const std::string& text, int size) {
@@ -29,7 +21,7 @@ Label* SelectLanguage::getLabel(const std::string& text, int size) {
 }
 
 void SelectLanguage::showWindow() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   createWindow(Size(550, 600), c, true, true, true);
   setTitle("Language");
   languageType = DataManager::getInstance()->getLanguageType();

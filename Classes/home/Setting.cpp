@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/UserDefault.h"
@@ -24,11 +25,6 @@ using namespace engine;
 namespace {
 
 const Color3B kDark(94, 75, 63);
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 std::string numbered(const char* pattern, int n) {
   char text[32];
@@ -57,7 +53,7 @@ Modal* webPage(Node* parent, int tag, const std::string& url, float dy) {
   Modal* page = Modal::create();
   if (!page || !parent) return nullptr;
   parent->addChild(page, tag, tag);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   page->createWindow(Size(550, 800), true);
   auto* view = ui::WebView::create();
   view->setContentSize(Size(500, 600));
@@ -101,7 +97,7 @@ std::string Setting::termsUrl() { return appServerUrl() + "/kiyakuw/"; }
 std::string Setting::privacyUrl() { return std::string(kMakerSite) + "/privacy/"; }
 
 void Setting::createWindow() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   createWindow(Size(580, 640), c, true, true, true);
   setTitle(TranslateManager::getInstance()->getString("setting"));
   for (int b = 0; b <= Cloud; ++b) showBtn(b);
@@ -126,7 +122,7 @@ void Setting::showBtn(int b) {
   Node* layer = getChildLayer();
   layer->removeChildByTag(kButtonTag + b);
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   const std::string key = numbered("setting_%d", b);
   auto* button = ui::Button::create(key + ".png", "", "", ui::Widget::TextureResType::PLIST);
   button->setPosition(
@@ -207,7 +203,7 @@ void Setting::showPig() {
   Modal* confirm = Modal::create();
   if (!confirm) return;
   addChild(confirm, kWindowTag, kWindowTag);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   confirm->createWindow(Size(600, 400), c, true, true, true);
   Label* text = TranslateManager::getInstance()->getTLabel("setting_pig_text", 26, kDark, "");
   text->setMaxLineWidth(450);
@@ -234,7 +230,7 @@ void Setting::showPig() {
 
 void Setting::kiyaku() {
   if (TranslateManager::getInstance()->getLocale() != "ja") return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   ui::Button* link = textButton("特定商取引法に関して", 24);
   link->setPosition(Vec2(c.x, c.y - 290));
   WeakRef<Setting> self(this);
@@ -246,7 +242,7 @@ void Setting::kiyaku() {
 }
 
 void Setting::privacyPolicy() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   ui::Button* link = textButton("Privacy Policy", 24);
   link->setPosition(Vec2(c.x, c.y - 250));
   link->setName(kPrivacyName);

@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -20,11 +21,6 @@ namespace {
 
 const Color3B kDark(94, 75, 63);
 const char* const kNumberFont = "fonts/logotypejp_mp_b_1.1.ttf";
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 // A gauge mark with its number under it.
 void addMark(Node* layer, const Vec2& at, const char* frame, int number) {
@@ -52,7 +48,7 @@ Shop* Shop::open(Node* home) {
 
 void Shop::showPig() {
   setName(kName);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   createWindow(Size(550, 420), Vec2(c.x, c.y - 200), true, true, true);
   Node* layer = getChildLayer();
   TranslateManager* tm = TranslateManager::getInstance();

@@ -9,6 +9,7 @@
 #include "core/DataManager.h"
 #include "core/HomeRoute.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -28,17 +29,6 @@ const engine::Color3B kLight(255, 250, 240);
 const engine::Color3B kDark(94, 75, 63);
 constexpr const char* kHomeName = "Main";  // the home scene's node name
 constexpr const char* kNumberFont = "fonts/logotypejp_mp_b_1.1.ttf";
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
 
 engine::ui::Button* frameButton(const std::string& frame) {
   return engine::ui::Button::create(frame, "", "", engine::ui::Widget::TextureResType::PLIST);
@@ -68,7 +58,7 @@ void Booster::createWindow(bool retryWindow) {
   BlocksManager::getInstance();
   BlocksManager::destroyInstance();
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal::createWindow(engine::Size(580, 550), Vec2(c.x, c.y - 70), true, true, true);
   engine::Layer* layer = getChildLayer();
   TranslateManager* texts = TranslateManager::getInstance();
@@ -116,7 +106,7 @@ void Booster::createWindow(bool retryWindow) {
 
   if (!retry) {
     if (engine::Sprite* rival = engine::Sprite::createWithSpriteFrameName(
-            numbered("start_vs_%02d.png", DataManager::getInstance()->getEnemyNumber(level)))) {
+            Utils::numbered("start_vs_%02d.png", DataManager::getInstance()->getEnemyNumber(level)))) {
       rival->setPosition(c.x - 150, c.y + 190);
       layer->addChild(rival);
     }
@@ -125,7 +115,7 @@ void Booster::createWindow(bool retryWindow) {
   }
 
   for (int item = 4; item <= 7; ++item) showItemBtn(item);
-  setTitle(numbered("Level %d", level));
+  setTitle(Utils::numbered("Level %d", level));
 
   if (engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("puzzle_continue_mission_bg.png")) {
     panel->setPosition(c.x, c.y + 30);
@@ -146,14 +136,15 @@ void Booster::showConditions() {
   engine::log("filePath booster  %s", path.c_str());
   levels->load(path, true);
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   engine::Layer* layer = getChildLayer();
   const bool two = levels->getVConditionsColor(1) >= 0;
   for (int goal : {0, 1}) {
     const int kind = levels->getVConditionsColor(goal);
     if (kind < 0) break;
     const float d = two ? -70.0f + 180.0f * goal : 0.0f;
-    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(numbered("bean_%02d.png", kind))) {
+    if (engine::Sprite* icon =
+            engine::Sprite::createWithSpriteFrameName(Utils::numbered("bean_%02d.png", kind))) {
       icon->setPosition(c.x - 35 + d, c.y + 30);
       layer->addChild(icon, kTagGoalIcon, kTagGoalIcon);
     }
@@ -171,7 +162,7 @@ void Booster::showItemBtn(int item) {
   const int tag = kTagItem + item;
   layer->removeChildByTag(tag);
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   const Vec2 at(c.x - 195 + 130 * (item - 4), c.y - 170);
   const int count = DataManager::getInstance()->getItemNum(item);
   if (count < 0) {
@@ -181,7 +172,7 @@ void Booster::showItemBtn(int item) {
     }
     return;
   }
-  engine::ui::Button* button = frameButton(numbered("start_item_%d.png", item));
+  engine::ui::Button* button = frameButton(Utils::numbered("start_item_%d.png", item));
   if (!button) return;
   button->setPosition(at);
   layer->addChild(button, tag, tag);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -11,15 +12,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "play/Puzzle.h"
-
-namespace {
-
-engine::Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + engine::Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-}  // namespace
 
 Loading* Loading::create(int stageNumber) {
   Loading* scene = engine::createRef<Loading>();
@@ -29,7 +21,7 @@ Loading* Loading::create(int stageNumber) {
 
 bool Loading::init() {
   if (!engine::Scene::init()) return false;
-  const engine::Vec2 c = visibleCentre();
+  const engine::Vec2 c = Utils::visibleCentre();
   if (auto* bg = engine::Sprite::create("images/bg_loading.png")) {
     bg->setPosition(c);
     addChild(bg, 0);
@@ -60,7 +52,7 @@ void Loading::load() {
     label->setString(text);
   } else if (engine::Label* created = TranslateManager::getInstance()->getLabel(
                  text, 30, engine::Color3B(94, 75, 63), "fonts/logotypejp_mp_b_1.1.ttf")) {
-    const engine::Vec2 c = visibleCentre();
+    const engine::Vec2 c = Utils::visibleCentre();
     created->setAnchorPoint(engine::Vec2(0, 0.5f));
     created->setPosition(c.x - 50, c.y - 360);
     created->setName(kLabelName);

@@ -19,6 +19,7 @@
 #include "core/DataManager.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -65,17 +66,6 @@ class DirectorViewport final : public BoardViewport {
   }
 };
 const DirectorViewport directorViewport;
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
 
 GoalRules::Goals levelGoals() {
   FrameManager* level = FrameManager::getInstance();
@@ -303,7 +293,7 @@ void Puzzle::startAnimation() {
   audio->stopBGM();
   audio->playSE("bgm/puzzle_start_1.mp3", 1, false);
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   TranslateManager* texts = TranslateManager::getInstance();
   DataManager* store = DataManager::getInstance();
   FrameManager* level = FrameManager::getInstance();
@@ -324,7 +314,8 @@ void Puzzle::startAnimation() {
       const int kind = level->getVConditionsColor(goal);
       if (kind < 0) continue;
       const float dx = two ? (goal == 0 ? -60.0f : 120.0f) : 0.0f;
-      if (engine::Sprite* bean = engine::Sprite::createWithSpriteFrameName(numbered("bean_%02d.png", kind))) {
+      if (engine::Sprite* bean =
+              engine::Sprite::createWithSpriteFrameName(Utils::numbered("bean_%02d.png", kind))) {
         bean->setPosition(size.width / 2 - 35 + dx, size.height / 2);
         panel->addChild(bean, 0, kTagGoalIcon0);
       }
@@ -365,26 +356,26 @@ void Puzzle::startAnimation() {
 
   const int rival = store->getEnemyNumber(stageNumber);
   if (engine::Sprite* enemy =
-          engine::Sprite::create(numbered("images/puzzle_start_left_cha_%02d.png", rival))) {
+          engine::Sprite::create(Utils::numbered("images/puzzle_start_left_cha_%02d.png", rival))) {
     const float width = enemy->getContentSize().width;
     enemy->setAnchorPoint(Vec2(0, 0.5f));
     enemy->setPosition(left - width, c.y + 320);
     layer->addChild(enemy);
     enemy->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                               ease(engine::MoveTo::create(0.4f, Vec2(left + 2, c.y + 320)))));
-    shout(enemy, numbered("images/puzzle_start_left_come_%02d.png", rival), 1.0f);
+    shout(enemy, Utils::numbered("images/puzzle_start_left_come_%02d.png", rival), 1.0f);
   }
 
   const int costume = store->getCurrentRabit();
   if (engine::Sprite* rabbit =
-          engine::Sprite::create(numbered("images/puzzle_start_right_usa_%02d.png", costume))) {
+          engine::Sprite::create(Utils::numbered("images/puzzle_start_right_usa_%02d.png", costume))) {
     const float width = rabbit->getContentSize().width;
     rabbit->setAnchorPoint(Vec2(1, 0.5f));
     rabbit->setPosition(right + width, c.y + 320);
     layer->addChild(rabbit);
     rabbit->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), ease(engine::MoveTo::create(0.5f, Vec2(right - 2, c.y + 320)))));
-    shout(rabbit, numbered("images/puzzle_start_right_come_%02d.png", costume), 0.1f);
+    shout(rabbit, Utils::numbered("images/puzzle_start_right_come_%02d.png", costume), 0.1f);
   }
 
   if (engine::Sprite* vs = engine::Sprite::create("images/puzzle_start_vs.png")) {
@@ -538,8 +529,8 @@ void Puzzle::showHelpWindow(int page) {
 // ============================================================================
 
 void Puzzle::showBg() {
-  const Vec2 c = visibleCentre();
-  const std::string file = numbered("images/bg_%04d_p.png", DataManager::getInstance()->getBgNum());
+  const Vec2 c = Utils::visibleCentre();
+  const std::string file = Utils::numbered("images/bg_%04d_p.png", DataManager::getInstance()->getBgNum());
   engine::Sprite* bg = engine::Sprite::create(file);
   if (!bg) return;
   bg->setPosition(c);
@@ -746,7 +737,7 @@ void Puzzle::showItemBtn(int item) {
   if (item < 0 || item > 3) return;
   const int tag = kTagItemButton + item;
   removeChildByTag(tag);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   static const float dx[] = {-25, 75, 275, 175};
   const Vec2 at(c.x + dx[item], c.y + 280);
   const int count = DataManager::getInstance()->getItemNum(item);
@@ -765,7 +756,7 @@ void Puzzle::showItemBtn(int item) {
     return;
   }
   if (engine::Sprite* icon =
-          engine::Sprite::createWithSpriteFrameName(numbered("puzzle_header_item_%d.png", item))) {
+          engine::Sprite::createWithSpriteFrameName(Utils::numbered("puzzle_header_item_%d.png", item))) {
     icon->setPosition(middle);
     bg->addChild(icon);
   }
@@ -791,7 +782,7 @@ void Puzzle::showItemBtn(int item) {
 }
 
 void Puzzle::showHeader() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   if (engine::Sprite* bg = engine::Sprite::createWithSpriteFrameName("puzzle_header_bg_0.png")) {
     bg->setPosition(c.x + 125, c.y + 350);
     addChild(bg, kTagHeader, kTagHeader);
@@ -811,7 +802,7 @@ void Puzzle::showHeader() {
 }
 
 void Puzzle::showCurrentTurn(bool animate) {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   const Vec2 at(c.x + 290, c.y + 360);
   auto* label = getChildByTag<engine::Label*>(kTagTurnLabel);
   if (!label) {
@@ -845,19 +836,19 @@ void Puzzle::showConditions() {
     while (engine::Node* old = getChildByTag(tag)) old->removeFromParent();
 
   FrameManager* level = FrameManager::getInstance();
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   const int first = level->getVConditionsColor(0);
   const int second = level->getVConditionsColor(1);
   if (first >= 0) {
     if (engine::Sprite* icon =
-            engine::Sprite::createWithSpriteFrameName(numbered("puzzle_mission_%02d.png", first))) {
+            engine::Sprite::createWithSpriteFrameName(Utils::numbered("puzzle_mission_%02d.png", first))) {
       icon->setPosition(c.x + 240 + (second >= 0 ? -30 : 0), c.y + 415);
       addChild(icon, kTagGoalIcon0, kTagGoalIcon0);
     }
   }
   if (second >= 0) {
     if (engine::Sprite* icon =
-            engine::Sprite::createWithSpriteFrameName(numbered("puzzle_mission_%02d.png", second))) {
+            engine::Sprite::createWithSpriteFrameName(Utils::numbered("puzzle_mission_%02d.png", second))) {
       icon->setPosition(c.x + 270, c.y + 415);
       addChild(icon, kTagGoalIcon1, kTagGoalIcon1);
     }
@@ -888,7 +879,7 @@ void Puzzle::showSettingBtn() {
 void Puzzle::showRabit() {
   Rabit* rabbit = Rabit::create(DataManager::getInstance()->getCurrentRabit(), 0.19f);
   if (!rabbit) return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   rabbit->setPosition(c.x + 180, c.y + 325);
   addChild(rabbit, kTagRabit, kTagRabit);
   rabbit->startBattleAnimation();
@@ -897,7 +888,7 @@ void Puzzle::showRabit() {
 void Puzzle::showEnemy() {
   Enemy* enemy = Enemy::create(DataManager::getInstance()->getEnemyNumber(stageNumber), 0.19f);
   if (!enemy) return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   enemy->setPosition(c.x - 40, c.y + 325);
   addChild(enemy, kTagEnemy, kTagEnemy);
   enemy->startBattleAnimation();
@@ -912,7 +903,7 @@ void Puzzle::showTime() {
   }
   engine::Label* label = TranslateManager::getInstance()->getLabel(text, 26, kLight, "");
   if (!label) return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   label->setPosition(c.x - 45, c.y + 432);
   addChild(label, kTagTimeLabel, kTagTimeLabel);
 }
@@ -958,7 +949,7 @@ void Puzzle::showFilter() {
 void Puzzle::showConditionNums() {
   FrameManager* level = FrameManager::getInstance();
   BlocksManager* model = BlocksManager::getInstance();
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   const bool two = level->getVConditionsColor(1) >= 0;
   int remaining[2] = {0, 0};
   for (int goal : {0, 1}) {
@@ -991,7 +982,7 @@ void Puzzle::showConditionNums() {
 
 void Puzzle::showHp() {
   BlocksManager* model = BlocksManager::getInstance();
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
 
   const GoalRules::Goals goals = levelGoals();
   const float progress[2] = {
@@ -1369,7 +1360,8 @@ void Puzzle::removeBlockOf(int cell, bool withBreak, kTag board, bool tracked, b
 }
 
 void Puzzle::flyGoalIcon(BlockBase* piece, int kind) {
-  engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(numbered("puzzle_mission_%02d.png", kind));
+  engine::Sprite* icon =
+      engine::Sprite::createWithSpriteFrameName(Utils::numbered("puzzle_mission_%02d.png", kind));
   if (!icon) {
     showConditions();
     return;

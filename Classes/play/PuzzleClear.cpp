@@ -18,6 +18,7 @@
 #include "core/HomeRoute.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
@@ -50,11 +51,6 @@ constexpr int kTagStampCoin = 8360;  // the stamp's "x 50", later the result's c
 constexpr int kZBalloonRabbit = 8362;
 constexpr float kCountTick = 0.01f;
 constexpr float kHomeFadeSeconds = 1.0f;
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
@@ -119,7 +115,7 @@ void Puzzle::showClearWindow0() {
   lock(kClearLock);
   audio->playBGM("bgm/puzzle_clear_first.mp3", true);
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   if (Modal* window = Modal::create()) {
     addChild(window, kTagWindow, kTagWindow);
     clearWindow = window;
@@ -152,7 +148,7 @@ void Puzzle::showClearWindow0() {
 
 void Puzzle::showClearWindow1() {
   lock(kClearLock);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   if (Modal* window = clearWindow.get()) {
     engine::Layer* layer = window->getChildLayer();
     for (auto [name, dx] : {std::pair{"chara_carrot", -300.0f}, std::pair{"chara_cabbage", 300.0f}})
@@ -286,7 +282,7 @@ void Puzzle::showClearWindow3() {
   addChild(window, kTagWindow, kTagWindow);
   clearWindow = window;
   engine::Layer* layer = window->getChildLayer();
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   addFrame(layer, "puzzle_result_piggy_bg.png", c);
 
   const int banked = store->getPigCoin();
@@ -360,7 +356,7 @@ void Puzzle::showClearWindow4() {
   }
 
   AudioManager::getInstance()->playBGM("bgm/puzzle_clear_end.mp3", true);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   engine::Node* layer = window ? static_cast<engine::Node*>(window->getChildLayer()) : this;
   if (engine::Sprite* top = engine::Sprite::create("images/puzzle_result_top.png")) {
     top->setPosition(c.x, c.y + 300);

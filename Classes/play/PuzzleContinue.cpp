@@ -15,6 +15,7 @@
 #include "core/HomeRoute.h"
 #include "core/NativeCodeLauncher.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -37,17 +38,6 @@ const engine::Color3B kDark(94, 75, 63);
 const engine::Color3B kUnmet(146, 146, 146);
 const engine::Color3B kMet(113, 176, 165);
 constexpr int kHelpContinue = 6;
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
 
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, const Vec2& at) {
   engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -100,13 +90,13 @@ void Puzzle::addGoalProgress(engine::Node* layer, const Vec2& w) {
     const float o = two ? (goal == 0 ? -90.0f : 90.0f) : 0.0f;
     const int need = level->getVConditionsNum(goal);
     const int have = goalCount[goal];  // a missing goal is read as 0
-    addFrame(layer, numbered("bean_%02d.png", kind), Vec2(w.x + o - 40, w.y + 60));
+    addFrame(layer, Utils::numbered("bean_%02d.png", kind), Vec2(w.x + o - 40, w.y + 60));
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", std::min(have, need), need);
     const bool met = have >= need;
     if (engine::Label* label =
             addLabel(layer, text, 30, met ? kMet : kUnmet, "", Vec2(w.x + o + 45, w.y + 60)))
-      label->setName(numbered("goal_%d", goal));
+      label->setName(Utils::numbered("goal_%d", goal));
     if (met) addFrame(layer, "puzzle_continue_mission_comp.png", Vec2(w.x + o - 10, w.y + 40));
   }
 }
@@ -160,7 +150,7 @@ void Puzzle::buildContinueWindow() {
     delete header;
   }
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   const Vec2 w(c.x, c.y - 100);
   offer->createWindow(engine::Size(580, 480), w, true, true, true);
   offer->setTitle(TranslateManager::getInstance()->getString("continue_title"));
@@ -228,7 +218,7 @@ void Puzzle::buildContinueWindow() {
 
   if (engine::Sprite* times = addFrame(layer, "puzzle_continue_times.png", Vec2(w.x - 260, w.y + 230))) {
     if (engine::Label* label =
-            addLabel(times, numbered("%d/3", continueCount), 30, kLight, kNumberFont,
+            addLabel(times, Utils::numbered("%d/3", continueCount), 30, kLight, kNumberFont,
                      Vec2(times->getContentSize().width / 2, times->getContentSize().height / 2)))
       label->setName("times");
   }

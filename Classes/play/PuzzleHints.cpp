@@ -2,6 +2,7 @@
 // reshuffle behind a banner when the board has none.
 #include "board/BlocksManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -17,11 +18,6 @@ namespace {
 
 const engine::Color3B kBannerText(255, 244, 205);
 const engine::Color3B kDebugText(255, 255, 255);
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
@@ -48,7 +44,7 @@ void Puzzle::hint() {
 }
 
 void Puzzle::shuffleCutin() {
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   addShuffleBanner(Vec2(c.x, c.y - 120), 1.0f);
 }
 
@@ -96,7 +92,7 @@ void Puzzle::debugLog(const std::string& text) {
   TranslateManager* texts = TranslateManager::getInstance();
   engine::Label* label = texts->getLabel(text, 20, kDebugText, texts->getFontName());
   if (!label) return;
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   label->setAnchorPoint(Vec2(0, 0));
   label->setPosition(c.x, c.y + 230);
   addChild(label, kTagDebugLog, kTagDebugLog);

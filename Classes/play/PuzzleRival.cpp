@@ -7,6 +7,7 @@
 #include "board/RivalRules.h"
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Actions.h"
@@ -19,11 +20,6 @@ using engine::Vec2;
 namespace {
 
 const engine::Color3B kBonusText(235, 158, 131);
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 }  // namespace
 
@@ -86,7 +82,7 @@ void Puzzle::shuffleAllEBlock() {
   BlocksManager* model = BlocksManager::getInstance();
   for (const BlockStruct& cell : model->getBlocks(true)) removeChildByTag(kTagEBlock + cell.grid);
   shuffleFoundE = model->shuffleAllEBlock();
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   addShuffleBanner(Vec2(c.x - 220, c.y + 350), 0.35f);
   scheduleOnce(
       [this](float) {
@@ -116,7 +112,7 @@ void Puzzle::showCmb(bool rival) {
   std::snprintf(text, sizeof text, "+%2.1f", RivalRules::plusWaitTimeText(number));
   TranslateManager* texts = TranslateManager::getInstance();
   if (engine::Label* label = texts->getLabel(text, 26, kBonusText, texts->getFontName())) {
-    const Vec2 c = visibleCentre();
+    const Vec2 c = Utils::visibleCentre();
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(c.x, c.y + 432);
     addChild(label, kTagCmbBonus, kTagCmbBonus);

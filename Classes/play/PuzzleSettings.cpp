@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/HomeRoute.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Label.h"
@@ -21,11 +22,6 @@ using engine::Vec2;
 namespace {
 
 const engine::Color3B kDark(94, 75, 63);
-
-Vec2 visibleCentre() {
-  engine::Director* d = engine::Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
 
 void click() { AudioManager::getInstance()->playSE("se/click.mp3", 1); }
 
@@ -140,7 +136,7 @@ void Puzzle::showQuitWindow() {
   Modal* window = Modal::create();
   if (!window) return;
   addChild(window, kTagWindow, kTagWindow);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   const Vec2 w(c.x, c.y - 100);
   window->createWindow(engine::Size(580, 480), w, true, true, true);
   TranslateManager* texts = TranslateManager::getInstance();

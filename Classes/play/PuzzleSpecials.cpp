@@ -16,6 +16,7 @@
 #include "board/SpecialRules.h"
 #include "core/AudioManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -59,12 +60,6 @@ constexpr int kTagRemovedRival = 2221;
 bool isRival(kTag board) { return board == kTagEBlock; }
 BlocksManager* model() { return BlocksManager::getInstance(); }
 float effectScale(bool rival) { return rival ? kRivalScale : 1.0f; }
-
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
 
 engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 
@@ -393,7 +388,7 @@ void Puzzle::explosionSmoke(Vec2 position, bool rival) {
 }
 
 void Puzzle::afterImage(int tag, const std::string& frame, float duration) {
-  const std::string key = numbered("smoke_%d", tag);
+  const std::string key = Utils::numbered("smoke_%d", tag);
   unschedule(key);
   const int repeats = static_cast<int>(duration * 60);
   schedule(
@@ -416,7 +411,7 @@ void Puzzle::afterImage(int tag, const std::string& frame, float duration) {
 }
 
 void Puzzle::smoke(int tag, float angle, const std::string& frame) {
-  const std::string key = numbered("smoke_%d", tag);
+  const std::string key = Utils::numbered("smoke_%d", tag);
   unschedule(key);
   schedule(
       [this, tag, angle, frame](float) {
@@ -444,7 +439,7 @@ void Puzzle::createSpAnimation(engine::Node* sprite, int kind, bool rival) {
   if (!sprite) return;
   char pattern[64];
   std::snprintf(pattern, sizeof pattern, "piece_special_%d_ef_%s.png", kind, "%02d");
-  engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName(numbered(pattern, 0));
+  engine::Sprite* effect = engine::Sprite::createWithSpriteFrameName(Utils::numbered(pattern, 0));
   if (!effect) return;
   effect->setScale(effectScale(rival));
   effect->setPosition(sprite->getPosition());

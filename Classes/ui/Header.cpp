@@ -52,15 +52,6 @@ constexpr int kRefreshActionTag = 1;
 TranslateManager* texts() { return TranslateManager::getInstance(); }
 DataManager* store() { return DataManager::getInstance(); }
 
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-float visibleTop() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin().y + d->getVisibleSize().height;
-}
-
 ui::Button* imageButton(const std::string& normal, const std::string& disabled) {
   return ui::Button::create(normal, "", disabled, ui::Widget::TextureResType::PLIST);
 }
@@ -150,7 +141,7 @@ void Header::showLife() {
   ui::Button* button = imageButton("header_st_life.png", "header_st_life.png");
   button->setZoomScale(0);
   onTapEnded(button, [this] { showLifeWindow(); });
-  button->setPosition(visibleCentre().x - 220, visibleTop() - 150);
+  button->setPosition(Utils::visibleCentre().x - 220, Utils::visibleTop() - 150);
   addChild(button, kLifeButtonTag, kLifeButtonTag);
   const Size b = button->getContentSize();
 
@@ -219,8 +210,8 @@ void Header::showCoin(bool atRight) {
   if (getChildByTag(kCoinButtonTag)) return;  // a counter without its label: leave it
   ui::Button* button = imageButton("header_st_coin.png", "header_st_coin.png");
   button->setZoomScale(0);
-  const float x = atRight ? visibleCentre().x + 40 : visibleCentre().x - 220;
-  button->setPosition(x, visibleTop() - 150);
+  const float x = atRight ? Utils::visibleCentre().x + 40 : Utils::visibleCentre().x - 220;
+  button->setPosition(x, Utils::visibleTop() - 150);
   addChild(button, kCoinButtonTag, kCoinButtonTag);
   const Size b = button->getContentSize();
 
@@ -294,7 +285,7 @@ void Header::showStar(bool flash) {
   if (!star) return;
   star->setGlobalZOrder(z);
   star->setName("headerStar");
-  star->setPosition(visibleCentre().x + 260, visibleTop() - 150);
+  star->setPosition(Utils::visibleCentre().x + 260, Utils::visibleTop() - 150);
   addChild(star, kStarTag, kStarTag);
   const Size s = star->getContentSize();
 
@@ -367,7 +358,7 @@ void Header::showLifeWindow() {
   WeakRef<Header> self(this);
   DataManager* data = store();
   const int lives = data->getLifeNum();
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
 
   // A window that is already closing cannot be rebuilt: open a new one.
   Modal* modal = currentWindow();
@@ -534,7 +525,7 @@ void Header::showItemShop(int item) {
     return;
   }
   stopActionByTag(kDelayCloseTag);
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   Modal* shop = Modal::create();
   shop->setName("item_shop");
   parent->addChild(shop, kWindowTag, kWindowTag);

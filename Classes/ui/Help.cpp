@@ -5,6 +5,7 @@
 
 #include "core/DataManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -19,17 +20,6 @@ namespace {
 
 const Color3B kDark(94, 75, 63);
 const Color3B kLight(255, 250, 240);
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  return d->getVisibleOrigin() + Vec2(d->getVisibleSize().width / 2, d->getVisibleSize().height / 2);
-}
-
-std::string numbered(const char* pattern, int n) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, n);
-  return text;
-}
 
 }  // namespace
 
@@ -46,17 +36,17 @@ void Help::createWindow(int n) {
   }
   DataManager::getInstance()->setHelpFlg(n, true);
   TranslateManager* tm = TranslateManager::getInstance();
-  const Vec2 c = visibleCentre() - Vec2(0, 10);
+  const Vec2 c = Utils::visibleCentre() - Vec2(0, 10);
   const Size size(580, 880);
   createWindow(size, c, false, false, true);
   const float top = c.y + size.height / 2;
   Node* layer = getChildLayer();
 
-  Label* title = tm->getLabel(tm->getString(numbered("help_title_%d", n)), 30, kDark, "");
+  Label* title = tm->getLabel(tm->getString(Utils::numbered("help_title_%d", n)), 30, kDark, "");
   title->setPosition(c.x, top - 65);
   layer->addChild(title);
 
-  Label* text = tm->getLabel(tm->getString(numbered("help_%d", n)), 26, kDark, "");
+  Label* text = tm->getLabel(tm->getString(Utils::numbered("help_%d", n)), 26, kDark, "");
   text->setAnchorPoint(Vec2(0.5f, 1));
   text->setMaxLineWidth(450);
   text->setPosition(c.x, c.y - 125);
@@ -66,7 +56,7 @@ void Help::createWindow(int n) {
     line->setPosition(c.x, top - 100);
     layer->addChild(line);
   }
-  if (Sprite* picture = Sprite::create(numbered("help/help_%02d.png", n))) {
+  if (Sprite* picture = Sprite::create(Utils::numbered("help/help_%02d.png", n))) {
     picture->setPosition(c.x, c.y + 100);
     layer->addChild(picture);
   }
@@ -92,7 +82,7 @@ void Help::showList() {
   Node* layer = getChildLayer();
   layer->removeChildByName("book");
 
-  const Vec2 c = visibleCentre();
+  const Vec2 c = Utils::visibleCentre();
   auto* book = ui::ScrollView::create();
   book->setContentSize(Size(500, 620));
   book->setBounceEnabled(true);
@@ -118,7 +108,7 @@ void Help::showList() {
       continue;
     }
     auto* row = ui::Button::create();
-    row->setTitleText(tm->getString(numbered("help_title_%d", n)));
+    row->setTitleText(tm->getString(Utils::numbered("help_title_%d", n)));
     row->setTitleFontName(tm->getFontName());
     row->setTitleFontSize(30);
     row->setTitleColor(kDark);

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/TranslateManager.h"
+#include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -26,13 +27,6 @@ const Color3B kDark(94, 75, 63);
 const Color3B kLight(255, 250, 240);
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
-
-Vec2 visibleCentre() {
-  Director* d = Director::getInstance();
-  Vec2 origin = d->getVisibleOrigin();
-  Size size = d->getVisibleSize();
-  return Vec2(origin.x + size.width / 2, origin.y + size.height / 2);
-}
 
 void click() { AudioManager::getInstance()->playSE(kClickSound, 1, false); }
 
@@ -120,7 +114,7 @@ void Modal::close(bool callCallback) {
 }
 
 void Modal::createWindow(const Size& size, bool closeButton) {
-  createWindow(size, visibleCentre(), closeButton, true, true);
+  createWindow(size, Utils::visibleCentre(), closeButton, true, true);
 }
 
 void Modal::createWindow(const Size& size, const Vec2& position, bool closeButton, bool popCloseButton,
